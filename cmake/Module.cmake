@@ -1,0 +1,52 @@
+# sandreach_module(<target> [DEPS <libs>...])
+# Builds every .cpp under the calling folder into one static library.
+# New files are picked up on the next configure (CONFIGURE_DEPENDS), so adding a class
+# never means editing a build file.
+function(sandreach_module target)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# sandreach_test(<name> <folder> [DEPS <libs>...])
+# One GoogleTest executable per test folder; each case is registered with CTest.
+function(sandreach_test name folder)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SANDREACH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SANDREACH_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${folder};${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# sandreach_bench(<name> <folder> [DEPS <libs>...]): one Google Benchmark executable per folder.
+function(sandreach_bench name folder)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+    SANDREACH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SANDREACH_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+endfunction()
