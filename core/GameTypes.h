@@ -107,8 +107,3 @@ enum class QuestType : int32_t {
 
 enum class QuestCategorize : int32_t { None = 0, Daily = 1, Build = 2, Upgrade = 3 };
 
-// The 32-bit value an enum is stored as, and back.
-template <typename E>
-constexpr int32_t ToInt(E e) {
-  return static_cast<int32_t>(e);
-}
