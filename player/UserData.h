@@ -1,0 +1,108 @@
+#pragma once
+// Holder of the one current player record, and its local store in the stored settings.
+//
+// The record is stored as Base64 text under "GameData". Beside it the last good record is kept
+// under "GameDataBackup" (written in the same flush), and a stored text that cannot be read is
+// never dropped: it is moved to "GameDataUnreadable<n>" before anything else is written.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "player/PlayerStat.h"
+
+class UserData {
+ public:
+  using PlayerStat = ::PlayerStat;
+
+  // Reactions that live in upper layers (interface, quests, game services, analytics, cloud).
+  // Each slot is installed by the layer that owns the reaction; an empty slot does nothing.
+  struct Hooks {
+    // Currency setters, called after the value is stored. The installed reaction checks itself
+    // whether the HUD or the upgrade toast exist.
+    std::function<void()> onCurrentGoldChanged;
+    std::function<void()> onCurrentSolarChanged;
+    std::function<void()> onSecGoldChanged;
+    std::function<void()> onCurrentGemChanged;
+    // Achievements reached through the per-second gold; the record flag is already set.
+    std::function<void()> grantMillionaire;
+    std::function<void()> grantBillionaire;
+    // The quest controller's daily check; empty while no quest controller exists.
+    std::function<void(QuestType type, bool isSetting)> dailyQuestCheck;
+    // The pigeon analytics event with the new pigeon reward count.
+    std::function<void(int32_t pigeonRewardCount)> onPigeonReward;
+    // The cloud slot of the game services; empty on platforms without one.
+    std::function<void(std::vector<uint8_t> bytes, bool withLogin, std::function<void()> onSaveSuccess,
+                       std::function<void()> onSaveFailed)>
+        cloudSave;
+    std::function<void(const std::string& fileName, bool withLogin,
+                       std::function<void(std::vector<uint8_t> bytes)> onLoadSuccess,
+                       std::function<void()> onLoadFailed)>
+        cloudLoad;
+  };
+  static Hooks hooks;
+
+  // Stored-settings keys of this holder.
+  static constexpr const char* kGameDataKey = "GameData";
+  static constexpr const char* kBackupKey = "GameDataBackup";
+  static constexpr const char* kUnreadableKeyPrefix = "GameDataUnreadable";
+  static constexpr const char* kPushNotificationKey = "PushNotification";
+  static constexpr const char* kSignInKey = "SignIn";
+  static constexpr const char* kCloudFileName = "EgyptData";
+
+  // The current record; replaced as a whole by Initialize and by loading. Never null after
+  // Initialize or LoadData.
+  static std::unique_ptr<PlayerStat> playerData;
+  static PlayerStat& GetPlayerData();
+
+  // A brand-new record, made current at once so that the setters already act on it. Saves nothing.
+  static void Initialize();
+
+  // Serialises the record, stores its text under "GameData" (keeping the previous good text as
+  // the backup) and flushes; then, if isCloud, hands the same bytes to CloudSave. Returns false
+  // when the local store failed (the failure is logged; the cloud step still runs).
+  static bool SaveData(bool isCloud = false, bool withLogin = false, std::function<void()> onSaveStart = {},
+                       std::function<void()> onSaveSuccess = {}, std::function<void()> onSaveFailed = {});
+  // Reads the stored record at start, tests, upgrades and saves it (or starts a new one).
+  static void LoadData();
+  // Makes a record from cloud bytes current, upgrades it and saves it locally and to the cloud.
+  // Bytes that cannot be read change nothing and return false.
+  static bool OverwriteData(std::span<const uint8_t> loadData);
+
+  static void CloudSave(std::vector<uint8_t> byteArr, const std::string& gameData, bool withLogin,
+                        std::function<void()> onSaveStart, std::function<void()> onSaveSuccess,
+                        std::function<void()> onSaveFailed);
+  static void CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> onLoadStart,
+                        std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed);
+
+  // The serialiser in both directions. ByteArrayToObject gives nullptr and the reason in *error
+  // for bytes that are not a readable record.
+  static std::vector<uint8_t> ObjectToByteArray(const PlayerStat& record);
+  static std::unique_ptr<PlayerStat> ByteArrayToObject(std::span<const uint8_t> arrBytes, std::string* error = nullptr);
+  // The stored text form (Base64 of the bytes), read exactly as LoadData reads "GameData".
+  static std::string ToStoredText(const PlayerStat& record);
+  static std::unique_ptr<PlayerStat> FromStoredText(std::string_view text, std::string* error = nullptr);
+
+  // The start-up validity test: the four starting buildings are not locked and, for a local
+  // record, the tutorial is finished. A cloud copy is not held to the tutorial condition.
+  static bool PassesValidityTest(const PlayerStat& record, bool requireTutorialClear);
+  // Brings a record written by an older version up to date, in release order.
+  static void UpgradeRecord(PlayerStat& record);
+
+  static bool GetPushNotification();
+  static void SetPushNotification(bool isNoti);
+  static bool GetSignIn();
+  static void SetSignIn(bool isSignIn);
+
+  // Longest stored text LoadData will try to decode; anything longer is kept aside unread.
+  static constexpr size_t kMaxStoredTextBytes = 6 * 1024 * 1024;
+
+ private:
+  // Text of "GameData" as last read successfully or written by us; only such a text becomes the
+  // backup, never an unreadable one.
+  static std::string lastGoodText_;
+};
