@@ -1,0 +1,559 @@
+#include "engine/Application.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/AsyncOperation.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Screen.h"
+#include "engine/Screenshot.h"
+#include "engine/SdlBackend.h"
+#include "engine/SteadyClock.h"
+#include "engine/Time.h"
+
+namespace eng {
+namespace {
+
+std::atomic<Application*> g_current{nullptr};
+
+// Fallback for the start-up figure when the system's record of the process start is missing.
+const auto g_staticStart = std::chrono::steady_clock::now();
+
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Ms(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+}  // namespace
+
+Application* Application::Current() { return g_current.load(std::memory_order_acquire); }
+
+double Application::ProcessUptimeMs() {
+  // Field 22 of /proc/self/stat is the start time in clock ticks since boot.
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  timespec boot{};
+  if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && (rest >> field); ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (rest >> startTicks) {
+      const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+      const double bootMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
+      const double ms = bootMs - startTicks * 1000.0 / hz;
+      if (ms >= 0) return ms;
+    }
+  }
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
+}
+
+Application::Application(AppConfig config) : config_(std::move(config)) {
+  previous_ = g_current.exchange(this);
+  Time::Reset();
+  Screen::Set(config_.width, config_.height, config_.width, config_.height);
+  active_ = std::make_unique<Scene>("Untitled");
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  if (config_.clock) {
+    clock_ = config_.clock;
+  } else if (config_.frameStep > 0) {
+    auto frame = std::make_unique<ManualClock>();
+    frameClock_ = frame.get();
+    ownClock_ = std::move(frame);
+    clock_ = frameClock_;
+  } else {
+    ownClock_ = std::make_unique<SteadyClock>();
+    clock_ = ownClock_.get();
+  }
+  clockStart_ = clock_->NowSeconds();
+}
+
+Application::~Application() {
+  Shutdown();
+  Application* self = this;
+  g_current.compare_exchange_strong(self, previous_);
+}
+
+bool Application::Init() {
+  if (initialised_) return backend_ != nullptr;
+  initialised_ = true;
+  if (config_.video == AppConfig::Video::None)
+    backend_ = std::make_unique<HeadlessBackend>();
+  else
+    backend_ = std::make_unique<SdlBackend>();
+  if (!backend_->Init(config_)) {
+    Log::Error("could not start the " + backend_->Name() + " back end");
+    backend_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool Application::hasGraphics() const { return backend_ && backend_->HasGraphics(); }
+std::string Application::backendName() const { return backend_ ? backend_->Name() : "none"; }
+
+void Application::Quit() { quitRequested_ = true; }
+
+void Application::SetFocus(bool hasFocus) { focus_ = hasFocus; }
+void Application::SetPaused(bool paused) { paused_ = paused; }
+
+void Application::AddRenderer(Renderer* renderer, int order) {
+  if (!renderer) return;
+  RemoveRenderer(renderer);
+  renderers_.emplace_back(order, renderer);
+  std::stable_sort(renderers_.begin(), renderers_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (graphicsAnnounced_) renderer->OnGraphicsReady();
+}
+
+void Application::RemoveRenderer(Renderer* renderer) {
+  renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(),
+                                  [renderer](const auto& r) { return r.second == renderer; }),
+                   renderers_.end());
+}
+
+// ---- behaviours ---------------------------------------------------------------------------
+
+void Application::Invoke(Behaviour* b, void (Behaviour::*fn)()) {
+  try {
+    (b->*fn)();
+  } catch (const std::exception& e) {
+    Log::Error("exception in a callback of '" + b->name() + "': " + e.what());
+  } catch (...) {
+    Log::Error("unknown exception in a callback of '" + b->name() + "'");
+  }
+}
+
+void Application::InvokeBool(Behaviour* b, void (Behaviour::*fn)(bool), bool value) {
+  try {
+    (b->*fn)(value);
+  } catch (const std::exception& e) {
+    Log::Error("exception in a callback of '" + b->name() + "': " + e.what());
+  } catch (...) {
+    Log::Error("unknown exception in a callback of '" + b->name() + "'");
+  }
+}
+
+void Application::Register(Behaviour* b) {
+  b->registryIndex_ = behaviours_.size();
+  behaviours_.push_back(b);
+  pendingStart_.push_back(b);
+}
+
+void Application::Unregister(Behaviour* b) {
+  if (b->registryIndex_ < behaviours_.size() && behaviours_[b->registryIndex_] == b) {
+    behaviours_[b->registryIndex_] = nullptr;
+    ++holes_;
+  }
+  for (auto& p : pendingStart_)
+    if (p == b) p = nullptr;
+}
+
+void Application::Awaken(Behaviour* b) {
+  if (b->awoken_ || b->rejected_ || b->destroying_) return;
+  if (!b->OnEngineCreate()) {
+    b->rejected_ = true;
+    b->enabled_ = false;
+    QueueDestroy(b->gameObject(), 0.0f);
+    return;
+  }
+  b->awoken_ = true;
+  Invoke(b, &Behaviour::Awake);
+  if (b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) Invoke(b, &Behaviour::OnEnable);
+}
+
+void Application::RunStarts() {
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b) continue;
+    if (b->awoken_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) {
+      pendingStart_[i] = nullptr;
+      b->started_ = true;
+      Invoke(b, &Behaviour::Start);
+    }
+  }
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+}
+
+void Application::FixedSteps() {
+  const double fixed = Time::fixedDeltaTime;
+  if (fixed <= 0) return;
+  const float frameDelta = Time::deltaTime;
+  int steps = 0;
+  // A small tolerance so 0.01 + 0.01 counts as one 0.02 step despite float rounding.
+  while (fixedAccumulator_ + 1e-6 >= fixed && steps < 1000) {
+    fixedAccumulator_ -= fixed;
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+    Time::fixedTime += fixed;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
+        Invoke(b, &Behaviour::FixedUpdate);
+    }
+    Time::inFixedTimeStep = false;
+    ++steps;
+  }
+  Time::deltaTime = frameDelta;
+}
+
+void Application::DeliverLifecycle() {
+  auto send = [this](void (Behaviour::*fn)(bool), bool value) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->awoken_ && !b->destroying_ && b->owner_->activeInHierarchy()) InvokeBool(b, fn, value);
+    }
+  };
+  const bool focusChanged = focus_ != deliveredFocus_;
+  const bool pauseChanged = paused_ != deliveredPaused_;
+  // Going away: focus is lost before the pause; coming back: the pause ends before focus returns.
+  if (pauseChanged && !paused_) {
+    deliveredPaused_ = paused_;
+    send(&Behaviour::OnApplicationPause, false);
+  }
+  if (focusChanged) {
+    deliveredFocus_ = focus_;
+    send(&Behaviour::OnApplicationFocus, focus_);
+  }
+  if (pauseChanged && paused_) {
+    deliveredPaused_ = paused_;
+    send(&Behaviour::OnApplicationPause, true);
+  }
+}
+
+// ---- destroying -----------------------------------------------------------------------------
+
+void Application::QueueDestroy(GameObject* object, float delay) {
+  if (!object || object->destroying_) return;
+  const double at = delay > 0 ? Time::time + delay : -1.0;
+  if (at < 0) object->destroyPending_ = true;
+  destroyQueue_.push_back(PendingDestroy{Weak<GameObject>(object), at});
+}
+
+void Application::QueueDestroy(Behaviour* b) {
+  if (!b || b->destroying_) return;
+  destroyBehaviours_.push_back(Weak<Behaviour>(b));
+}
+
+void Application::TearDownBehaviour(Behaviour* b) {
+  if (b->destroying_) return;
+  const bool wasEnabled = b->awoken_ && b->enabled_ && b->owner_->activeInHierarchy();
+  b->destroying_ = true;
+  if (!b->rejected_) {
+    if (wasEnabled) Invoke(b, &Behaviour::OnDisable);
+    if (b->awoken_) Invoke(b, &Behaviour::OnDestroy);
+    b->OnEngineDestroy();
+  }
+  routines_.StopAll(b);
+  tweens_.Kill(b, false);
+  Unregister(b);
+}
+
+void Application::TearDown(GameObject* object) {
+  if (object->destroying_) return;
+  object->destroyPending_ = true;
+  for (std::size_t i = 0; i < object->components_.size(); ++i) TearDownBehaviour(object->components_[i].get());
+  object->destroying_ = true;
+  for (std::size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i].get());
+  tweens_.Kill(object, false);
+}
+
+void Application::DestroyNow(GameObject* object) {
+  if (object->destroying_) return;
+  TearDown(object);
+  std::unique_ptr<GameObject> owned;
+  if (GameObject* parent = object->parent_) {
+    auto& siblings = parent->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+      if (it->get() == object) {
+        owned = std::move(*it);
+        siblings.erase(it);
+        break;
+      }
+  } else if (object->scene_) {
+    owned = object->scene_->TakeRoot(object);
+  }
+  // `owned` goes out of scope here: the subtree and its behaviours are deleted.
+}
+
+void Application::DestroyBehaviourNow(Behaviour* b) {
+  GameObject* owner = b->owner_;
+  TearDownBehaviour(b);
+  auto& list = owner->components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == b) {
+      std::unique_ptr<Behaviour> dying = std::move(*it);
+      list.erase(it);
+      break;
+    }
+}
+
+void Application::Compact() {
+  if (holes_ == 0) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+    if (!behaviours_[r]) continue;
+    behaviours_[r]->registryIndex_ = w;
+    behaviours_[w++] = behaviours_[r];
+  }
+  behaviours_.resize(w);
+  holes_ = 0;
+}
+
+void Application::EndOfFrame() {
+  // OnDestroy callbacks may destroy more; settle a few rounds.
+  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !destroyBehaviours_.empty()); ++round) {
+    auto behaviours = std::move(destroyBehaviours_);
+    destroyBehaviours_.clear();
+    for (auto& w : behaviours)
+      if (Behaviour* b = w.Get(); b && !b->destroying_) DestroyBehaviourNow(b);
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<PendingDestroy> later;
+    for (auto& p : objects) {
+      GameObject* g = p.object.Get();
+      if (!g) continue;
+      if (p.atTime >= 0 && p.atTime > Time::time) {
+        later.push_back(std::move(p));
+        continue;
+      }
+      DestroyNow(g);
+    }
+    bool progressed = later.size() != objects.size();
+    destroyQueue_.insert(destroyQueue_.end(), later.begin(), later.end());
+    if (!progressed && destroyBehaviours_.empty()) break;
+  }
+
+  if (pendingLoad_) {
+    PendingLoad& load = *pendingLoad_;
+    ++load.framesDone;
+    const bool ready = load.framesDone >= load.frames;
+    if (load.op) load.op->progress = load.frames > 0 ? 0.9f * std::min(1.0f, float(load.framesDone) / load.frames) : 0.9f;
+    if (ready && (!load.op || load.op->allowSceneActivation)) {
+      auto taken = std::move(pendingLoad_);
+      LoadNow(taken->name);
+      if (taken->op) {
+        taken->op->progress = 1.0f;
+        taken->op->isDone = true;
+      }
+    }
+  }
+  Compact();
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+bool Application::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int frames) {
+  if (!SceneRegistry::Has(name)) {
+    Log::Error("scene '" + name + "' is not registered");
+    return false;
+  }
+  if (!inFrame_ && frames <= 0 && !op) {
+    LoadNow(name);
+    return true;
+  }
+  pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), std::max(0, frames), 0});
+  return true;
+}
+
+void Application::LoadNow(const std::string& name) {
+  const SceneBuilder* found = SceneRegistry::Get(name);
+  if (!found) {
+    Log::Error("scene '" + name + "' is not registered");
+    return;
+  }
+  SceneBuilder build = *found;
+  // Unload: everything of the active scene goes, survivors live in the persistent scene.
+  for (int round = 0; round < 8 && active_->rootCount() > 0; ++round)
+    for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
+  active_ = std::make_unique<Scene>(name);
+  Compact();
+  build(*active_);
+  if (name == startupScene_ && startupMs_ < 0) {
+    startupPending_ = true;
+    startupLoadFrame_ = Time::frameCount;
+  }
+  for (auto& cb : std::vector<std::function<void(Scene&)>>(sceneLoaded_))
+    if (cb) cb(*active_);
+  Log::Debug("scene loaded: " + name);
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void Application::Step() {
+  if (config_.frameStep > 0) {
+    Step(config_.frameStep);
+    return;
+  }
+  const double now = clock_->NowSeconds();
+  double dt = lastFrameClock_ < 0 ? 1.0 / 60.0 : now - lastFrameClock_;
+  lastFrameClock_ = now;
+  Step(std::max(0.0, dt));
+}
+
+void Application::Step(double seconds) {
+  if (!initialised_ && !Init()) return;
+  if (shutDown_) return;
+  if (seconds < 0) seconds = 0;
+  const double logicStart = SteadyNow();
+  inFrame_ = true;
+
+  if (frameClock_) frameClock_->Advance(seconds);
+  Time::realtimeSinceStartup = clock_->NowSeconds() - clockStart_;
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = static_cast<float>(seconds);
+  Time::unscaledTime += seconds;
+  const double scaled = std::min<double>(seconds, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+  Time::deltaTime = static_cast<float>(scaled);
+  Time::time += scaled;
+  fixedAccumulator_ += scaled;
+
+  if (backend_) backend_->PollEvents(*this);
+  input_.BeginFrame();
+  dispatcher_.RunPending();
+  DeliverLifecycle();
+  RunStarts();
+  FixedSteps();
+  RunStarts();  // behaviours made during the fixed steps
+
+  {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
+        Invoke(b, &Behaviour::Update);
+    }
+  }
+  routines_.Tick();
+  tweens_.Tick(Time::deltaTime, Time::unscaledDeltaTime);
+  {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
+        Invoke(b, &Behaviour::LateUpdate);
+    }
+  }
+  double logic = SteadyNow() - logicStart;
+
+  if (backend_ && backend_->HasGraphics()) {
+    backend_->BeginFrame(config_.clearColor);
+    if (!graphicsAnnounced_) {
+      graphicsAnnounced_ = true;
+      for (auto& [order, r] : renderers_) r->OnGraphicsReady();
+    }
+    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) r->Render(Screen::width, Screen::height);
+  }
+  if (quitRequested_ && !screenshotPath_.empty() && !screenshotTaken_) {
+    screenshotTaken_ = true;
+    if (!SaveScreenshotNow(screenshotPath_)) screenshotFailed_ = true;
+  }
+
+  const double tailStart = SteadyNow();
+  EndOfFrame();
+  logic += SteadyNow() - tailStart;
+  if (backend_) backend_->EndFrame();
+
+  logicSeconds_ += logic;
+  ++frames_;
+  inFrame_ = false;
+  if (startupPending_ && Time::frameCount > startupLoadFrame_) {
+    startupPending_ = false;
+    startupMs_ = ProcessUptimeMs();
+  }
+}
+
+int Application::Run(double maxGameSeconds) {
+  if (!Init()) return 1;
+  const bool realTime = config_.frameStep <= 0;
+  while (!quitRequested_) {
+    if (maxGameSeconds >= 0 && Time::unscaledTime + 1e-9 >= maxGameSeconds) Quit();  // last frame follows
+    const double start = SteadyNow();
+    Step();
+    if (realTime && config_.maxFps > 0 && !quitRequested_) {
+      const double budget = 1.0 / config_.maxFps - (SteadyNow() - start);
+      if (budget > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
+    }
+  }
+  Shutdown();
+  return screenshotFailed_ ? 1 : 0;
+}
+
+bool Application::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  return backend_ && backend_->HasGraphics() && backend_->ReadPixels(rgba, width, height);
+}
+
+bool Application::SaveScreenshotNow(const std::string& path) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadLastFrame(rgba, w, h)) {
+    Log::Error("screenshot failed: no frame was drawn (no GL context)");
+    return false;
+  }
+  if (!Screenshot::WritePng(path, rgba, w, h)) {
+    Log::Error("screenshot failed: cannot write " + path);
+    return false;
+  }
+  Log::Info("screenshot written: " + path);
+  return true;
+}
+
+void Application::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  inFrame_ = true;  // scene loads asked for from here on are ignored
+  if (!quitDelivered_) {
+    quitDelivered_ = true;
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->awoken_ && !b->destroying_ && b->owner_->activeInHierarchy())
+        Invoke(b, &Behaviour::OnApplicationQuit);
+    }
+  }
+  pendingLoad_.reset();
+  for (int round = 0; round < 8 && (active_->rootCount() || persistent_->rootCount()); ++round) {
+    for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
+    for (GameObject* root : persistent_->GetRootGameObjects()) DestroyNow(root);
+  }
+  destroyQueue_.clear();
+  destroyBehaviours_.clear();
+  routines_.StopEverything();
+  tweens_.Clear();
+  if (graphicsAnnounced_)
+    for (auto& [order, r] : renderers_) r->OnGraphicsLost();
+  renderers_.clear();
+  if (startupMs_ >= 0) Log::Info("startup ms: " + Ms(startupMs_));
+  if (frames_ > 0) Log::Info("logic ms per frame: " + Ms(meanLogicMs()));
+  if (backend_) backend_->Shutdown();
+  backend_.reset();
+  Log::Flush();
+}
+
+}  // namespace eng

@@ -1,0 +1,204 @@
+#pragma once
+// The application: owns the back end, the scenes, the behaviours, routines, tweens, input and
+// the main-thread queue, and runs the frame loop. One frame (Step):
+//   events -> posted work -> focus/pause callbacks -> Start of new behaviours
+//   -> FixedUpdate x (whole 0.02 s steps of gathered game time) -> Update -> routines
+//   -> tweens -> LateUpdate -> renderers -> scheduled destroys and scene loads -> present.
+// Headless, every frame advances game time by a fixed frame step and real time comes from the
+// injected clock (by default the frame clock itself), so tests and CI runs never wait.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Clock.h"
+#include "engine/InputState.h"
+#include "engine/MainThread.h"
+#include "engine/ManualClock.h"
+#include "engine/RoutineRunner.h"
+#include "engine/Tweens.h"
+#include "engine/Weak.h"
+
+namespace eng {
+
+class Backend;
+class Behaviour;
+class GameObject;
+class Renderer;
+class Scene;
+class AsyncOperation;
+
+struct AppConfig {
+  enum class Video {
+    None,       // no window and no GL (fastest; nothing is drawn)
+    Window,     // a real window
+    Offscreen,  // SDL's offscreen driver: a GL ES context with no display
+  };
+  Video video = Video::None;
+  // Fixed frame step: each frame advances time by exactly frameStep seconds (0: measure it).
+  double frameStep = 1.0 / 60.0;
+  // Real-time source; null: the frame clock when frameStep > 0, else the machine's clock.
+  Clock* clock = nullptr;
+  int width = 1280;
+  int height = 720;
+  std::string title = "Sandreach";
+  bool vsync = true;
+  // Frame rate cap when vsync is off or unavailable (0: none).
+  int maxFps = 60;
+  glm::vec4 clearColor{0.53f, 0.75f, 0.92f, 1.0f};  // sky
+};
+
+class Application {
+ public:
+  explicit Application(AppConfig config = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The running application (the last one constructed and not yet destroyed).
+  static Application* Current();
+
+  // Creates the back end; false when it cannot (no display, no GL).
+  bool Init();
+  const AppConfig& config() const { return config_; }
+  bool hasGraphics() const;
+  std::string backendName() const;
+
+  // One frame with its natural time step (the fixed frame step, or the measured one).
+  void Step();
+  // One frame that lasted `seconds` (tests drive uneven frames with it).
+  void Step(double seconds);
+  // Frames until Quit, or until maxGameSeconds of unscaled game time (< 0: no limit).
+  // Returns the process exit code (non-zero when a screenshot was asked for and failed).
+  int Run(double maxGameSeconds = -1.0);
+
+  // Asks the loop to stop after the current frame; behaviours get OnApplicationQuit.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  // Runs OnApplicationQuit, destroys every object and closes the back end (also in ~Application).
+  void Shutdown();
+
+  // Lifecycle events (the SDL back end calls these; tests may too). Delivered at the start of
+  // the next frame, only when the state changes.
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  bool hasFocus() const { return focus_; }
+  bool isPaused() const { return paused_; }
+
+  void SetClearColor(const glm::vec4& rgba) { config_.clearColor = rgba; }
+  // Renderers are not owned; lower order draws first.
+  void AddRenderer(Renderer* renderer, int order = 0);
+  void RemoveRenderer(Renderer* renderer);
+  // Writes the last frame drawn as a PNG at quit (or at once with SaveScreenshotNow).
+  void SetScreenshotAtQuit(std::string path) { screenshotPath_ = std::move(path); }
+  bool SaveScreenshotNow(const std::string& path);
+  // Reads the frame drawn last (rows top to bottom, RGBA).
+  bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // Start-up figure: milliseconds from process start to the first completed frame of this scene.
+  void MarkStartupScene(std::string sceneName) { startupScene_ = std::move(sceneName); }
+  double startupMs() const { return startupMs_; }
+  // Mean logic milliseconds per frame (everything but drawing and presenting).
+  double meanLogicMs() const { return frames_ ? logicSeconds_ * 1000.0 / frames_ : 0.0; }
+  int64_t framesRun() const { return frames_; }
+
+  // Application-wide routines (owned by no behaviour, stopped only by Stop or Shutdown).
+  RoutineHandle StartRoutine(Routine routine) { return routines_.Start(nullptr, std::move(routine)); }
+
+  RoutineRunner& routines() { return routines_; }
+  TweenRunner& tweens() { return tweens_; }
+  InputState& input() { return input_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  std::size_t behaviourCount() const { return behaviours_.size() - holes_; }
+  bool inFrame() const { return inFrame_; }
+
+  // Milliseconds since the process started (from the system's record of it).
+  static double ProcessUptimeMs();
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class SceneManager;
+
+  void Register(Behaviour* b);
+  // Awake (or rejection) and OnEnable of a behaviour whose object is active.
+  void Awaken(Behaviour* b);
+  // Calls a behaviour callback; an exception is logged and does not stop the frame.
+  void Invoke(Behaviour* b, void (Behaviour::*fn)());
+  void InvokeBool(Behaviour* b, void (Behaviour::*fn)(bool), bool value);
+  void TearDownBehaviour(Behaviour* b);
+  void Unregister(Behaviour* b);
+  void RunStarts();
+  void FixedSteps();
+  void EndOfFrame();
+  void DestroyNow(GameObject* object);
+  void DestroyBehaviourNow(Behaviour* b);
+  void TearDown(GameObject* object);  // callbacks and bookkeeping of a subtree, before deletion
+  void QueueDestroy(GameObject* object, float delay);
+  void QueueDestroy(Behaviour* b);
+  bool RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, int frames);
+  void LoadNow(const std::string& name);
+  void DeliverLifecycle();
+  void Compact();
+
+  AppConfig config_;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Clock> ownClock_;
+  Clock* clock_ = nullptr;
+  double clockStart_ = 0.0;
+  bool initialised_ = false;
+  bool shutDown_ = false;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  bool focus_ = true, deliveredFocus_ = true;
+  bool paused_ = false, deliveredPaused_ = false;
+  double fixedAccumulator_ = 0.0;
+  ManualClock* frameClock_ = nullptr;
+  double lastFrameClock_ = -1.0;
+  int64_t startupLoadFrame_ = 0;
+  bool screenshotTaken_ = false;
+  Application* previous_ = nullptr;
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Behaviour*> behaviours_;
+  std::size_t holes_ = 0;
+  std::vector<Behaviour*> pendingStart_;
+  struct PendingDestroy {
+    Weak<GameObject> object;
+    double atTime;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<Weak<Behaviour>> destroyBehaviours_;
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    int frames = 0;
+    int framesDone = 0;
+  };
+  std::unique_ptr<PendingLoad> pendingLoad_;
+  std::vector<std::function<void(Scene&)>> sceneLoaded_;
+
+  RoutineRunner routines_;
+  TweenRunner tweens_;
+  InputState input_;
+  Dispatcher dispatcher_;
+  std::vector<std::pair<int, Renderer*>> renderers_;
+  bool graphicsAnnounced_ = false;
+
+  std::string screenshotPath_;
+  bool screenshotFailed_ = false;
+  std::string startupScene_;
+  bool startupPending_ = false;
+  double startupMs_ = -1.0;
+  double logicSeconds_ = 0.0;
+  int64_t frames_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// The input of one application: queued events and the state of the current frame.
+#include <array>
+#include <deque>
+#include <vector>
+
+#include "engine/Input.h"
+
+namespace eng {
+
+class InputState {
+ public:
+  struct Event {
+    enum class Kind { Touch, MouseButton, MouseMove, Wheel, Key } kind;
+    int id = 0;  // finger id, mouse button or key
+    TouchPhase phase = TouchPhase::Began;
+    bool down = false;
+    glm::vec2 value{0.0f};
+  };
+
+  void Push(const Event& e) { queue_.push_back(e); }
+  // Applies queued events for the new frame.
+  void BeginFrame();
+  void Clear();
+
+  bool touchSupported = false;
+  std::vector<Touch> touches;
+  std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
+  glm::vec2 mousePosition{0.0f};
+  glm::vec2 scroll{0.0f};
+  std::array<bool, static_cast<int>(Key::Count)> keys{}, keysDown{}, keysUp{};
+
+ private:
+  std::deque<Event> queue_;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// The game binary's command line and where its data and stored settings live.
+//   --headless           no window; every frame advances a fixed 1/60 s
+//   --seconds N          quit after N seconds of game time
+//   --screenshot F.png   write the last frame to F.png (headless: drawn offscreen)
+//   --data DIR           packaged resources (else $SANDREACH_DATA, data/ beside the binary,
+//                        or the source tree's data folder)
+//   --settings FILE      stored-settings file (else $SANDREACH_SETTINGS, or
+//                        $XDG_DATA_HOME/sandreach/settings.db, ~/.local/share/sandreach/settings.db)
+//   --size WxH           window size (default 1280x720)
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct LaunchOptions {
+  bool headless = false;
+  double seconds = -1.0;
+  std::string screenshot;
+  std::string dataDir;
+  std::string settingsFile;
+  int width = 1280;
+  int height = 720;
+  bool help = false;
+  std::string error;  // non-empty: the command line was not understood
+
+  static LaunchOptions Parse(const std::vector<std::string>& args);
+  static LaunchOptions Parse(int argc, char** argv);
+  static std::string Usage();
+
+  // Fills dataDir and settingsFile from the environment and the defaults where the command
+  // line left them empty. exePath is argv[0]; sourceDataDir the source tree's data folder.
+  void ResolvePaths(const std::string& exePath, const std::string& sourceDataDir);
+
+  static std::string DefaultSettingsFile();
+  // The folder of the running executable (empty when it cannot be told).
+  static std::string ExecutableDir(const std::string& argv0);
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// The static Instance convention for managers that live for the whole run:
+//   class EgyptManager : public eng::PersistentSingleton<EgyptManager> { ... };
+// The first copy sets Instance and is kept across scene loads; a second copy (a scene that
+// contains the manager loaded again) is rejected at creation: its object is destroyed at the
+// end of the frame and none of its callbacks run.
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+
+namespace eng {
+
+template <class T>
+class PersistentSingleton : public Behaviour {
+ public:
+  static inline T* Instance = nullptr;
+
+ protected:
+  bool OnEngineCreate() override {
+    if (Instance && Instance != static_cast<T*>(this)) return false;
+    Instance = static_cast<T*>(this);
+    GameObject::DontDestroyOnLoad(gameObject());
+    return true;
+  }
+  void OnEngineDestroy() override {
+    if (Instance == static_cast<T*>(this)) Instance = nullptr;
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// What draws a frame. The application calls every installed renderer once per frame, after
+// LateUpdate, in ascending order (the 3D world first, the interface over it). The back end has
+// already made the GL context current, set the viewport and cleared to the clear colour.
+namespace eng {
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Drawable size in pixels.
+  virtual void Render(int width, int height) = 0;
+  // First frame with a GL context, and when it goes away (the renderer frees GL objects).
+  virtual void OnGraphicsReady() {}
+  virtual void OnGraphicsLost() {}
+};
+
+}  // namespace eng

@@ -1,0 +1,270 @@
+#include "engine/SdlBackend.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+
+namespace eng {
+namespace {
+
+Key MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
+  }
+}
+
+int MapButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+std::string SdlBackend::Name() const { return driver_.empty() ? std::string("sdl") : "sdl/" + driver_; }
+
+bool SdlBackend::Init(const AppConfig& config) {
+  offscreen_ = config.video == AppConfig::Video::Offscreen;
+  if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (const char* d = SDL_GetCurrentVideoDriver()) driver_ = d;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+  else flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, flags);
+  if (!window_) {
+    Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
+    Shutdown();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Log::Error(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+    Shutdown();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!offscreen_ && config.vsync) SDL_GL_SetSwapInterval(1);
+  else SDL_GL_SetSwapInterval(0);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+  UpdateScreen();
+  return true;
+}
+
+void SdlBackend::Shutdown() {
+  if (context_) {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (sdlStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlStarted_ = false;
+  }
+}
+
+void SdlBackend::UpdateScreen() {
+  if (!window_) return;
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  if (pw <= 0 || ph <= 0) {
+    pw = ww;
+    ph = wh;
+  }
+  Screen::Set(pw, ph, ww, wh);
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    Screen::dpi = ddpi;
+}
+
+int SdlBackend::FingerId(long long touchId, long long fingerId) {
+  auto key = std::make_pair(touchId, fingerId);
+  auto it = fingers_.find(key);
+  if (it != fingers_.end()) return it->second;
+  // The smallest free number, as phones number their fingers.
+  int id = 0;
+  for (bool used = true; used; ++id) {
+    used = false;
+    for (auto& [k, v] : fingers_)
+      if (v == id) used = true;
+    if (!used) break;
+  }
+  fingers_[key] = id;
+  return id;
+}
+
+void SdlBackend::PollEvents(Application& app) {
+  SDL_Event e;
+  const float h = static_cast<float>(Screen::height);
+  const float sx = Screen::windowWidth > 0 ? float(Screen::width) / Screen::windowWidth : 1.0f;
+  const float sy = Screen::windowHeight > 0 ? float(Screen::height) / Screen::windowHeight : 1.0f;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        app.Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        app.SetFocus(false);
+        app.SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        app.SetPaused(false);
+        app.SetFocus(true);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.SetFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            app.SetFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            app.SetPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            app.SetPaused(false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreen();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) Input::InjectKey(MapKey(e.key.keysym.sym), true);
+        break;
+      case SDL_KEYUP:
+        Input::InjectKey(MapKey(e.key.keysym.sym), false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::InjectMouseMove({e.motion.x * sx, h - e.motion.y * sy});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (int b = MapButton(e.button.button); b >= 0) {
+          Input::InjectMouseMove({e.button.x * sx, h - e.button.y * sy});
+          Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        Input::InjectMouseWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        app.input().touchSupported = true;
+        const glm::vec2 pos{e.tfinger.x * Screen::width, (1.0f - e.tfinger.y) * Screen::height};
+        const int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId);
+        TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                           : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                    : TouchPhase::Moved;
+        Input::InjectTouch(id, phase, pos);
+        if (e.type == SDL_FINGERUP) fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (!app.input().touchSupported && SDL_GetNumTouchDevices() > 0) app.input().touchSupported = true;
+}
+
+void SdlBackend::BeginFrame(const glm::vec4& c) {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  glViewport(0, 0, Screen::width, Screen::height);
+  glDepthMask(GL_TRUE);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void SdlBackend::EndFrame() {
+  if (context_) SDL_GL_SwapWindow(window_);
+}
+
+bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!context_) return false;
+  width = Screen::width;
+  height = Screen::height;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glFinish();
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL rows run bottom to top; files want top to bottom.
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  return true;
+}
+
+}  // namespace eng

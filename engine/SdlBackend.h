@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+
+#include "engine/Backend.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+// SDL2 window (or SDL's offscreen driver) with an OpenGL ES 3.0 context. Translates SDL's
+// input, window and mobile life-cycle events for the application.
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override;
+  bool Init(const AppConfig& config) override;
+  void Shutdown() override;
+  void PollEvents(Application& app) override;
+  bool HasGraphics() const override { return context_ != nullptr; }
+  void BeginFrame(const glm::vec4& clearColor) override;
+  void EndFrame() override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  std::string Name() const override;
+
+ private:
+  void UpdateScreen();
+  int FingerId(long long touchId, long long fingerId);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool offscreen_ = false;
+  bool sdlStarted_ = false;
+  std::string driver_;
+  std::map<std::pair<long long, long long>, int> fingers_;
+};
+
+}  // namespace eng
