@@ -215,6 +215,7 @@ struct ReadLimits {
   size_t maxObjects = 100'000;     // class and array records, inline ones included
   size_t maxValues = 1'000'000;    // members + array elements over the whole stream
   size_t maxStringBytes = 1024 * 1024;
+  size_t maxTotalStringBytes = 16 * 1024 * 1024;  // strings as materialised, references included
   size_t maxMembers = 10'000;      // per class
   int maxDepth = 64;               // nesting of inline records
   bool allowCycles = false;        // reference cycles never occur in our records; refusing them keeps walkers simple

@@ -1,0 +1,59 @@
+# ---- nrbf: Mono peer for stored records, and the record-reader fuzz target ----
+# The peer is .NET's own BinaryFormatter: our reader and writer are checked against it. Mono is
+# a required test dependency (scripts/packages.txt), so a missing mcs/mono fails the configure.
+find_program(SANDREACH_MCS mcs REQUIRED)
+find_program(SANDREACH_MONO mono REQUIRED)
+set(_nrbf_peer_src ${CMAKE_CURRENT_SOURCE_DIR}/player/peer/Record.cs ${CMAKE_CURRENT_SOURCE_DIR}/player/peer/Peer.cs)
+set(_nrbf_peer_dir ${CMAKE_CURRENT_BINARY_DIR}/player/peer)
+# Two builds of one source, both named Assembly-CSharp like the game's scripts: the current
+# record and the older one without the last three fields.
+add_custom_command(
+  OUTPUT ${_nrbf_peer_dir}/current/Assembly-CSharp.exe ${_nrbf_peer_dir}/old/Assembly-CSharp.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_nrbf_peer_dir}/current ${_nrbf_peer_dir}/old
+  COMMAND ${SANDREACH_MCS} -nologo -out:${_nrbf_peer_dir}/current/Assembly-CSharp.exe ${_nrbf_peer_src}
+  COMMAND ${SANDREACH_MCS} -nologo -define:OLD_RECORD -out:${_nrbf_peer_dir}/old/Assembly-CSharp.exe ${_nrbf_peer_src}
+  DEPENDS ${_nrbf_peer_src}
+  COMMENT "Building the Mono record peer"
+  VERBATIM)
+add_custom_target(player_record_peer ALL
+  DEPENDS ${_nrbf_peer_dir}/current/Assembly-CSharp.exe ${_nrbf_peer_dir}/old/Assembly-CSharp.exe)
+if(TARGET test_player)
+  add_dependencies(test_player player_record_peer)
+  target_compile_definitions(test_player PRIVATE
+    SANDREACH_MONO="${SANDREACH_MONO}"
+    SANDREACH_RECORD_PEER="${_nrbf_peer_dir}/current/Assembly-CSharp.exe"
+    SANDREACH_RECORD_PEER_OLD="${_nrbf_peer_dir}/old/Assembly-CSharp.exe")
+endif()
+
+# libFuzzer target, built with clang directly (the project itself builds with GCC).
+find_program(SANDREACH_CLANGXX clang++-14 REQUIRED)
+set(_nrbf_fuzz_src
+  ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/NrbfReader_fuzz.cpp
+  ${PROJECT_SOURCE_DIR}/player/NrbfReader.cpp
+  ${PROJECT_SOURCE_DIR}/player/NrbfWriter.cpp
+  ${PROJECT_SOURCE_DIR}/player/NrbfDocument.cpp
+  ${PROJECT_SOURCE_DIR}/player/NrbfDotNet.cpp
+  ${PROJECT_SOURCE_DIR}/player/Base64.cpp
+  ${PROJECT_SOURCE_DIR}/core/DateTime.cpp)
+set(_nrbf_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/player/nrbf_reader_fuzz)
+add_custom_command(
+  OUTPUT ${_nrbf_fuzz_bin}
+  COMMAND ${SANDREACH_CLANGXX} -std=c++20 -O1 -g -fno-omit-frame-pointer
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+          -I${PROJECT_SOURCE_DIR} ${_nrbf_fuzz_src} -o ${_nrbf_fuzz_bin}
+  DEPENDS ${_nrbf_fuzz_src}
+          ${PROJECT_SOURCE_DIR}/player/NrbfDocument.h ${PROJECT_SOURCE_DIR}/player/NrbfFormat.h
+          ${PROJECT_SOURCE_DIR}/player/NrbfDotNet.h ${PROJECT_SOURCE_DIR}/player/Base64.h
+          ${PROJECT_SOURCE_DIR}/core/DateTime.h
+  COMMENT "Building the NRBF reader fuzz target"
+  VERBATIM)
+add_custom_target(nrbf_reader_fuzz ALL DEPENDS ${_nrbf_fuzz_bin})
+# About a minute on a fresh copy of the seed corpus (the run adds files to its corpus dir).
+add_test(NAME player.nrbf_reader_fuzz
+  COMMAND ${CMAKE_COMMAND}
+    -DFUZZER=${_nrbf_fuzz_bin}
+    -DCORPUS=${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/corpus
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/player/fuzz-run
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/RunFuzz.cmake)
+set_tests_properties(player.nrbf_reader_fuzz PROPERTIES LABELS "fuzz;player" TIMEOUT 180)
+# ---- end nrbf ----
