@@ -86,6 +86,10 @@ HttpDateResponse HttpDateClient::Get(const std::string& url, const Options& opti
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, options.maxRedirects);
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+  // A server on this machine is never reached through a proxy from the environment.
+  if (StartsWithNoCase(url, "http://127.0.0.1") || StartsWithNoCase(url, "http://localhost") ||
+      StartsWithNoCase(url, "http://[::1]"))
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
