@@ -304,6 +304,10 @@ bool EgyptState::CheckConstraints(std::string* error) const {
   require(t.autotap_per > 0, "autotap_per", "is a divisor and must be positive");
   require(t.pigeon_mod_lv != 0, "pigeon_mod_lv", "is a divisor and must not be 0");
   require(t.lv_village_max >= 1, "lv_village_max", "must be at least 1");
+  // Capacity texts show hours and minutes of a day only.
+  for (size_t i = 0; i < t.hotel_time_lv.size(); ++i)
+    require(t.hotel_time_lv[i] > 0 && t.hotel_time_lv[i] < 24 * 60, "hotel_time_lv" + std::to_string(i),
+            "must lie between 1 minute and 23 h 59 min");
   // A first win is recognised by one experience point at level 1, so level 1 needs two.
   require(t.animal_exp[0] >= 2, "animal_exp_0", "must be at least 2");
   for (size_t i = 1; i < t.animal_exp.size(); ++i)
