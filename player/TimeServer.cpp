@@ -117,7 +117,10 @@ eng::Routine TimeServer::RetryGetServerTime(float delay) {
     pending->done = true;
     pending->value = value;
   });
-  co_await eng::WaitUntil([pending] { return pending->done; });
+  // A named awaiter whose condition holds a plain pointer (`pending` outlives it): GCC 12
+  // destroys temporaries of a co_await operand twice, which would drop a shared_ptr copy twice.
+  eng::WaitUntil answered([p = pending.get()] { return p->done; });
+  co_await answered;
   if (!pending->value) {
     // Events stop and the clock stands still until a later success.
     hasServerTime_ = false;
