@@ -71,3 +71,23 @@ std::string DateTime::Format(const std::string& pattern) const {
   }
   return out;
 }
+
+std::optional<DateTime> DateTime::ParseGeneral(std::string_view t, DateTimeKind kind) {
+  // MM/dd/yyyy HH:mm:ss, digits exactly where the form puts them.
+  if (t.size() != 19 || t[2] != '/' || t[5] != '/' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return std::nullopt;
+  auto num = [&](size_t at, size_t len, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + len; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      out = out * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int mo, d, y, h, mi, s;
+  if (!num(0, 2, mo) || !num(3, 2, d) || !num(6, 4, y) || !num(11, 2, h) || !num(14, 2, mi) || !num(17, 2, s))
+    return std::nullopt;
+  if (y < 1 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  const int* days = IsLeap(y) ? kDaysToMonth366 : kDaysToMonth365;
+  if (d < 1 || d > days[mo] - days[mo - 1]) return std::nullopt;
+  return FromParts(y, mo, d, h, mi, s, 0, kind);
+}

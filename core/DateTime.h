@@ -3,7 +3,9 @@
 // kind bits the stored record keeps (unspecified, universal, local, local in the repeated DST hour).
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 enum class DateTimeKind : uint8_t { Unspecified = 0, Utc = 1, Local = 2, LocalAmbiguous = 3 };
 
@@ -95,6 +97,12 @@ class DateTime {
   // "yyyy/MM/dd HH:mm:ss" style formatting with the tokens yyyy MM dd HH mm ss fff; other
   // characters are copied.
   std::string Format(const std::string& pattern) const;
+
+  // The general date-and-time text of stored settings ("MM/dd/yyyy HH:mm:ss", the invariant
+  // culture's form, so a change of the device's language never makes a stored time unreadable).
+  std::string ToGeneralString() const { return Format("MM/dd/yyyy HH:mm:ss"); }
+  // Reads that form back; nullopt for anything else (including the empty text).
+  static std::optional<DateTime> ParseGeneral(std::string_view text, DateTimeKind kind = DateTimeKind::Unspecified);
 
  private:
   int64_t ticks_ = 0;
