@@ -4,12 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
@@ -49,24 +45,8 @@ std::string Ms(double v) {
 Application* Application::Current() { return g_current.load(std::memory_order_acquire); }
 
 double Application::ProcessUptimeMs() {
-  // Field 22 of /proc/self/stat is the start time in clock ticks since boot.
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');
-  timespec boot{};
-  if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 22 && (rest >> field); ++i) {
-    }
-    unsigned long long startTicks = 0;
-    if (rest >> startTicks) {
-      const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
-      const double bootMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-      const double ms = bootMs - startTicks * 1000.0 / hz;
-      if (ms >= 0) return ms;
-    }
-  }
+  // Counted from static initialisation, just after the loader mapped the libraries: the
+  // system's own record of the process start is only kept to 10 ms.
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
 }

@@ -117,7 +117,7 @@ class Application {
   std::size_t behaviourCount() const { return behaviours_.size() - holes_; }
   bool inFrame() const { return inFrame_; }
 
-  // Milliseconds since the process started (from the system's record of it).
+  // Milliseconds since the program started.
   static double ProcessUptimeMs();
 
  private:

@@ -45,63 +45,103 @@ void InputState::BeginFrame() {
   keysDown = keysUp = {};
   scroll = glm::vec2(0.0f);
 
-  // Things that changed state this frame; a second change waits for the next frame.
-  std::set<std::pair<int, int>> changed;
-  while (!queue_.empty()) {
-    Event e = queue_.front();
+  // Things that changed state this frame. A second change of the same finger, button or key
+  // waits for the next frame, and so does everything queued after it for that same thing.
+  std::set<std::pair<int, int>> changed, blocked;
+  std::deque<Event> later;
+  auto defer = [&](const Event& e, std::pair<int, int> key) {
+    blocked.insert(key);
+    later.push_back(e);
+  };
+  bool mouseBlocked = false;
+  for (const Event& e : queue_) {
     switch (e.kind) {
       case Event::Kind::Touch: {
+        const std::pair<int, int> key{0, e.id};
+        if (blocked.count(key)) {
+          later.push_back(e);
+          break;
+        }
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         if (e.phase == TouchPhase::Began) {
-          if (changed.count({0, e.id})) goto done;
+          if (changed.count(key)) {
+            defer(e, key);
+            break;
+          }
           if (it != touches.end()) touches.erase(it);
           touches.push_back(Touch{e.id, e.value, glm::vec2(0.0f), TouchPhase::Began});
-          changed.insert({0, e.id});
+          changed.insert(key);
         } else if (e.phase == TouchPhase::Moved) {
           if (it == touches.end()) break;
-          if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) goto done;
+          if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
+            defer(e, key);
+            break;
+          }
           it->deltaPosition += e.value - it->position;
           it->position = e.value;
           if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
         } else {  // Ended or Canceled
           if (it == touches.end()) break;
-          if (changed.count({0, e.id})) goto done;
+          if (changed.count(key)) {
+            defer(e, key);
+            break;
+          }
           it->deltaPosition += e.value - it->position;
           it->position = e.value;
           it->phase = e.phase == TouchPhase::Canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-          changed.insert({0, e.id});
+          changed.insert(key);
         }
         break;
       }
       case Event::Kind::MouseButton: {
         if (e.id < 0 || e.id > 2) break;
+        const std::pair<int, int> key{1, e.id};
+        if (blocked.count(key)) {
+          later.push_back(e);
+          break;
+        }
         if (mouse[e.id] == e.down) break;
-        if (changed.count({1, e.id})) goto done;
+        if (changed.count(key)) {
+          defer(e, key);
+          mouseBlocked = true;
+          break;
+        }
         mouse[e.id] = e.down;
         (e.down ? mouseDown : mouseUp)[e.id] = true;
-        changed.insert({1, e.id});
+        changed.insert(key);
         break;
       }
       case Event::Kind::MouseMove:
-        mousePosition = e.value;
+        // Where the pointer was at a deferred release is where the release happens.
+        if (mouseBlocked)
+          later.push_back(e);
+        else
+          mousePosition = e.value;
         break;
       case Event::Kind::Wheel:
         scroll += e.value;
         break;
       case Event::Kind::Key: {
-        int k = e.id;
+        const int k = e.id;
         if (k <= 0 || k >= static_cast<int>(Key::Count)) break;
+        const std::pair<int, int> key{2, k};
+        if (blocked.count(key)) {
+          later.push_back(e);
+          break;
+        }
         if (keys[k] == e.down) break;
-        if (changed.count({2, k})) goto done;
+        if (changed.count(key)) {
+          defer(e, key);
+          break;
+        }
         keys[k] = e.down;
         (e.down ? keysDown : keysUp)[k] = true;
-        changed.insert({2, k});
+        changed.insert(key);
         break;
       }
     }
-    queue_.pop_front();
   }
-done:;
+  queue_.swap(later);
 }
 
 bool Input::touchSupported() {

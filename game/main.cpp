@@ -1,2 +1,87 @@
-// Entry point of the game binary; replaced by the real launcher.
-int main() { return 0; }
+// The sandreach binary: reads the command line, finds the data and the stored settings, makes
+// the application (a window, or headless) and runs it.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/LaunchOptions.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Settings.h"
+
+namespace {
+
+constexpr const char* kTitleScene = "Scenes/00_CIScene";
+constexpr const char* kGameScene = "Scenes/01_GameScene";
+
+// Stored settings live in one file per player; the log goes beside it.
+void ConnectStoredSettings(const std::string& settingsFile) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(settingsFile).parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  eng::SetSettingsPath(settingsFile);
+  eng::Log::OpenFile((dir / "sandreach.log").string());
+}
+
+// Stand-in title and game scenes until the game's own start is wired here: the title scene
+// moves on to the game scene on its first frame; the game scene is a camera over the ground.
+class TitleStandIn : public eng::Behaviour {
+ public:
+  void Start() override { eng::SceneManager::LoadScene(kGameScene); }
+};
+
+void RegisterScenes(eng::Application& app) {
+  eng::SceneRegistry::Register(kTitleScene, [&app](eng::Scene&) {
+    app.SetClearColor({0.53f, 0.75f, 0.92f, 1.0f});  // sky
+    eng::GameObject::Create("CISceneManager")->AddComponent<TitleStandIn>();
+  });
+  eng::SceneRegistry::Register(kGameScene, [&app](eng::Scene&) {
+    app.SetClearColor({0.80f, 0.68f, 0.45f, 1.0f});  // sand
+    auto* rig = eng::GameObject::Create("CameraRig");
+    auto* camera = eng::GameObject::Create("Main Camera", rig);
+    camera->transform().SetLocalPosition({0, 20, -50});
+    camera->transform().SetLocalEulerAngles({45, 0, 0});
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eng::LaunchOptions options = eng::LaunchOptions::Parse(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "sandreach: %s\n%s", options.error.c_str(), eng::LaunchOptions::Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(eng::LaunchOptions::Usage().c_str(), stdout);
+    return 0;
+  }
+  options.ResolvePaths(argc > 0 ? argv[0] : "", SANDREACH_SOURCE_DATA_DIR);
+  eng::Resources::SetDataRoot(options.dataDir);
+  ConnectStoredSettings(options.settingsFile);
+  eng::Log::Info("data: " + options.dataDir + ", settings: " + options.settingsFile);
+
+  eng::AppConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  if (options.headless) {
+    // No window; a screenshot still needs real drawing, which SDL's offscreen driver gives.
+    config.video = options.screenshot.empty() ? eng::AppConfig::Video::None : eng::AppConfig::Video::Offscreen;
+    config.frameStep = 1.0 / 60.0;
+  } else {
+    config.video = eng::AppConfig::Video::Window;
+    config.frameStep = 0.0;
+  }
+  eng::Application app(config);
+  if (!app.Init()) return 1;
+  app.SetScreenshotAtQuit(options.screenshot);
+  app.MarkStartupScene(kGameScene);
+  RegisterScenes(app);
+  eng::SceneManager::LoadScene(kTitleScene);
+  return app.Run(options.seconds);
+}

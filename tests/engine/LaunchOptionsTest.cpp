@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/LaunchOptions.h"
+
+namespace {
+
+TEST(LaunchOptionsTest, ParsesTheFlags) {
+  auto o = eng::LaunchOptions::Parse(
+      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.dataDir, "d");
+  EXPECT_EQ(o.settingsFile, "s.db");
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 360);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="}};
+  for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
+}
+
+TEST(LaunchOptionsTest, PathsComeFromFlagsThenEnvironmentThenDefaults) {
+  ::setenv("SANDREACH_DATA", "/env/data", 1);
+  ::setenv("SANDREACH_SETTINGS", "/env/settings.db", 1);
+  auto flags = eng::LaunchOptions::Parse({"--data", "mine", "--settings", "my.db"});
+  flags.ResolvePaths("", "/src/data");
+  EXPECT_EQ(flags.dataDir, "mine");
+  EXPECT_EQ(flags.settingsFile, "my.db");
+  auto env = eng::LaunchOptions::Parse(std::vector<std::string>{});
+  env.ResolvePaths("", "/src/data");
+  EXPECT_EQ(env.dataDir, "/env/data");
+  EXPECT_EQ(env.settingsFile, "/env/settings.db");
+
+  ::unsetenv("SANDREACH_DATA");
+  ::unsetenv("SANDREACH_SETTINGS");
+  ::setenv("XDG_DATA_HOME", "/xdg", 1);
+  auto def = eng::LaunchOptions::Parse(std::vector<std::string>{});
+  def.ResolvePaths("", "/src/data");  // the test binary has no data/ beside it
+  EXPECT_EQ(def.dataDir, "/src/data");
+  EXPECT_EQ(def.settingsFile, "/xdg/sandreach/settings.db");
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(eng::LaunchOptions::DefaultSettingsFile(), "/home/player/.local/share/sandreach/settings.db");
+}
+
+}  // namespace
