@@ -1,0 +1,108 @@
+// Builds the late-game map (every plot at its last stage, the pyramid complete, eight animals,
+// forty villagers) from the game scene file and draws it at 1280x720 with the real renderer on
+// an offscreen GL ES context.
+//
+//   bench_world                         run the benchmark (figures per frame in the counters)
+//   bench_world --screenshot out.png    also write one frame as PNG [--night] [--title]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/render/SceneLoader.h"
+#include "engine/render/WorldPreview.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace {
+
+struct World {
+  std::unique_ptr<eng::Application> app;
+  eng::WorldRenderer* renderer = nullptr;
+  bool ok = false;
+};
+
+World MakeWorld(bool night, bool title) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  World w;
+  eng::AppConfig cfg;
+  cfg.video = eng::AppConfig::Video::Offscreen;
+  cfg.width = 1280;
+  cfg.height = 720;
+  cfg.vsync = false;
+  cfg.maxFps = 0;
+  w.app = std::make_unique<eng::Application>(cfg);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  if (!w.app->Init()) return w;
+  std::string error;
+  if (eng::SceneLoader::Load("Scenes/01_GameScene", &error).empty()) {
+    std::fprintf(stderr, "scene: %s\n", error.c_str());
+    return w;
+  }
+  eng::WorldPreviewOptions opt;
+  opt.night = night;
+  opt.ingameCamera = !title;
+  eng::WorldPreview::ShowLateGame(opt);
+  w.renderer = eng::WorldRenderer::Install(*w.app);
+  w.ok = true;
+  return w;
+}
+
+void BM_LateGameFrame(benchmark::State& state) {
+  World w = MakeWorld(false, false);
+  if (!w.ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  w.app->Step();
+  std::vector<uint8_t> px;
+  int wd = 0, ht = 0;
+  for (auto _ : state) {
+    w.app->Step();
+    w.app->ReadLastFrame(px, wd, ht);  // waits for the frame to finish
+  }
+  const auto& s = w.renderer->stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["triangles"] = static_cast<double>(s.triangles);
+  state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
+  state.counters["instances"] = s.instances;
+}
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string shot;
+  bool night = false, title = false;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+      shot = argv[++i];
+    } else if (!std::strcmp(argv[i], "--night")) {
+      night = true;
+    } else if (!std::strcmp(argv[i], "--title")) {
+      title = true;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (!shot.empty()) {
+    World w = MakeWorld(night, title);
+    if (!w.ok) return 1;
+    for (int i = 0; i < 3; ++i) w.app->Step();
+    bool ok = w.app->SaveScreenshotNow(shot);
+    std::printf("%s\n%s\n", ok ? shot.c_str() : "screenshot failed", w.renderer->StatsLine().c_str());
+    return ok ? 0 : 1;
+  }
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

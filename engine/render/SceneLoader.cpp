@@ -1,0 +1,207 @@
+#include "engine/render/SceneLoader.h"
+
+#include <map>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelCache.h"
+#include "engine/render/SceneData.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+const json& SceneData::Get(std::string_view component) const {
+  static const json kNull;
+  auto it = components.find(component);
+  return it == components.end() ? kNull : it->second;
+}
+
+namespace {
+
+std::map<std::string, SceneLoader::ComponentFactory>& Factories() {
+  static std::map<std::string, SceneLoader::ComponentFactory> f;
+  return f;
+}
+
+glm::vec3 Vec3(const json& j, glm::vec3 fallback) {
+  if (!j.is_array() || j.size() != 3) return fallback;
+  for (const auto& v : j)
+    if (!v.is_number()) return fallback;
+  return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+GameObject* BuildNode(const ModelData& model, int index, GameObject* parent) {
+  const ModelNode& n = model.nodes[index];
+  GameObject* g = GameObject::Create(n.name.empty() ? "Node" : n.name, parent);
+  g->transform().SetLocalPosition(n.translation);
+  g->transform().SetLocalRotation(n.rotation);
+  g->transform().SetLocalScale(n.scale);
+  if (n.mesh) g->AddComponent<MeshRenderer>(n.mesh, n.material);
+  for (int c : n.children) BuildNode(model, c, g);
+  return g;
+}
+
+void ApplyLayer(GameObject& g, int layer) {
+  g.SetLayer(layer);
+  for (std::size_t i = 0; i < g.childCount(); ++i) ApplyLayer(*g.GetChild(i), layer);
+}
+
+// Checks the shape of an object entry before anything is built, so a bad file builds nothing.
+bool Validate(const json& j, const std::string& where, std::string* error) {
+  if (!j.is_object()) {
+    if (error) *error = where + ": an object entry must be a JSON object";
+    return false;
+  }
+  if (!j.contains("name") || !j["name"].is_string()) {
+    if (error) *error = where + ": an object needs a \"name\"";
+    return false;
+  }
+  std::string here = where + "/" + j["name"].get<std::string>();
+  for (const char* k : {"position", "rotation", "scale"})
+    if (j.contains(k) && !(j[k].is_array() && j[k].size() == 3 && j[k][0].is_number() && j[k][1].is_number() && j[k][2].is_number())) {
+      if (error) *error = here + ": \"" + k + "\" must be three numbers";
+      return false;
+    }
+  if (j.contains("model") && !j["model"].is_string()) {
+    if (error) *error = here + ": \"model\" must be a resource path";
+    return false;
+  }
+  if (j.contains("layer") && !j["layer"].is_string()) {
+    if (error) *error = here + ": \"layer\" must be a layer name";
+    return false;
+  }
+  if (j.contains("components") && !j["components"].is_object()) {
+    if (error) *error = here + ": \"components\" must be an object";
+    return false;
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) {
+      if (error) *error = here + ": \"children\" must be a list";
+      return false;
+    }
+    for (const auto& c : j["children"])
+      if (!Validate(c, here, error)) return false;
+  }
+  return true;
+}
+
+GameObject* BuildObject(const json& j, GameObject* parent, std::vector<std::pair<GameObject*, bool>>& activation) {
+  GameObject* g = GameObject::Create(j["name"].get<std::string>(), parent);
+  Transform& t = g->transform();
+  if (j.contains("position")) t.SetLocalPosition(Vec3(j["position"], glm::vec3(0.0f)));
+  if (j.contains("rotation")) t.SetLocalEulerAngles(Vec3(j["rotation"], glm::vec3(0.0f)));
+  if (j.contains("scale")) t.SetLocalScale(Vec3(j["scale"], glm::vec3(1.0f)));
+  if (j.contains("model")) SceneLoader::AttachModel(*g, j["model"].get<std::string>());
+  if (j.contains("children"))
+    for (const auto& c : j["children"]) BuildObject(c, g, activation);
+  if (j.contains("layer")) ApplyLayer(*g, SceneLoader::LayerFromName(j["layer"].get<std::string>()));
+  if (j.contains("components")) {
+    SceneData* data = nullptr;
+    for (const auto& [type, settings] : j["components"].items()) {
+      if (type == "Camera") {
+        auto* c = g->AddComponent<Camera>();
+        c->fieldOfView = settings.value("fieldOfView", c->fieldOfView);
+        c->nearClip = settings.value("near", c->nearClip);
+        c->farClip = settings.value("far", c->farClip);
+        continue;
+      }
+      if (type == "Light") {
+        auto* l = g->AddComponent<Light>();
+        if (settings.contains("color")) l->color = Vec3(settings["color"], l->color);
+        l->intensity = settings.value("intensity", l->intensity);
+        l->shadowStrength = settings.value("shadowStrength", l->shadowStrength);
+        continue;
+      }
+      // Kept in any case, so a factory's behaviour can read its own settings later too.
+      if (!data) data = g->AddComponent<SceneData>();
+      data->components[type] = settings;
+      auto f = Factories().find(type);
+      if (f != Factories().end() && f->second) f->second(*g, settings);
+    }
+  }
+  if (j.contains("active") && j["active"].is_boolean() && !j["active"].get<bool>()) activation.emplace_back(g, false);
+  return g;
+}
+
+}  // namespace
+
+void SceneLoader::RegisterComponent(const std::string& type, ComponentFactory factory) { Factories()[type] = std::move(factory); }
+void SceneLoader::UnregisterComponent(const std::string& type) { Factories().erase(type); }
+
+int SceneLoader::LayerFromName(std::string_view name) {
+  static const std::map<std::string, int, std::less<>> kLayers = {
+      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"Tile", 8}};
+  auto it = kLayers.find(name);
+  return it == kLayers.end() ? 0 : it->second;
+}
+
+bool SceneLoader::AttachModel(GameObject& target, std::string_view modelPath) {
+  auto model = ModelCache::Get(modelPath);
+  if (!model) return false;
+  if (model->roots.size() == 1) {
+    const ModelNode& root = model->nodes[model->roots[0]];
+    bool identity = root.translation == glm::vec3(0.0f) && root.rotation == glm::quat(1, 0, 0, 0) && root.scale == glm::vec3(1.0f);
+    if (identity) {
+      if (root.mesh) target.AddComponent<MeshRenderer>(root.mesh, root.material);
+      for (int c : root.children) BuildNode(*model, c, &target);
+      return true;
+    }
+  }
+  for (int r : model->roots) BuildNode(*model, r, &target);
+  return true;
+}
+
+GameObject* SceneLoader::Instantiate(std::string_view modelPath, GameObject* parent, std::string name) {
+  auto model = ModelCache::Get(modelPath);
+  if (!model) return nullptr;
+  if (name.empty()) name = model->roots.size() == 1 ? model->nodes[model->roots[0]].name : std::string("Model");
+  GameObject* g = GameObject::Create(name.empty() ? "Model" : name, parent);
+  AttachModel(*g, modelPath);
+  return g;
+}
+
+std::vector<GameObject*> SceneLoader::LoadFromText(std::string_view text, std::string* error) {
+  json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) {
+    if (error) *error = "the scene file is not valid JSON";
+    return {};
+  }
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    if (error) *error = "the scene file has no \"objects\" list";
+    return {};
+  }
+  for (const auto& o : doc["objects"])
+    if (!Validate(o, "", error)) return {};
+  if (doc.contains("sky") && doc["sky"].is_object()) {
+    RenderSettings::skyTop = Vec3(doc["sky"].value("top", json()), RenderSettings::skyTop);
+    RenderSettings::skyHorizon = Vec3(doc["sky"].value("horizon", json()), RenderSettings::skyHorizon);
+  }
+  std::vector<GameObject*> roots;
+  std::vector<std::pair<GameObject*, bool>> activation;
+  for (const auto& o : doc["objects"]) roots.push_back(BuildObject(o, nullptr, activation));
+  // Deactivate last, deepest first, so every behaviour was created on an active object.
+  for (auto it = activation.rbegin(); it != activation.rend(); ++it) it->first->SetActive(it->second);
+  return roots;
+}
+
+std::vector<GameObject*> SceneLoader::Load(std::string_view resourcePath, std::string* error) {
+  auto text = Resources::LoadText(resourcePath);
+  if (!text) {
+    if (error) *error = "scene file not found: " + std::string(resourcePath);
+    return {};
+  }
+  std::string err;
+  auto roots = LoadFromText(*text, &err);
+  if (roots.empty()) {
+    Log::Error("scene " + std::string(resourcePath) + ": " + err);
+    if (error) *error = err;
+  }
+  return roots;
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "engine/render/WorldPreview.h"
+
+#include <string>
+
+#include "engine/Device.h"
+#include "engine/GameObject.h"
+#include "engine/render/SceneData.h"
+#include "engine/render/SceneLoader.h"
+
+namespace eng {
+
+namespace {
+
+void Show(GameObject* parent, const char* child, bool on) {
+  if (!parent) return;
+  if (GameObject* g = parent->FindChild(child)) g->SetActive(on);
+}
+
+void ForEach(GameObject* g, const std::function<void(GameObject*)>& fn) {
+  fn(g);
+  for (std::size_t i = 0; i < g->childCount(); ++i) ForEach(g->GetChild(i), fn);
+}
+
+std::vector<GameObject*> Roots() {
+  std::vector<GameObject*> out;
+  for (const char* n : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile", "AnimalContainer", "CameraRoot",
+                        "PeopleContainer"})
+    if (GameObject* g = GameObject::Find(n, true)) out.push_back(g);
+  return out;
+}
+
+}  // namespace
+
+void WorldPreview::ShowNightLights(bool on) {
+  for (GameObject* root : Roots())
+    ForEach(root, [&](GameObject* g) {
+      if (g->name() == "Night_Environment") g->SetActive(on);
+    });
+}
+
+std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& options) {
+  if (GameObject* villages = GameObject::Find("AllVillageContainer", true)) {
+    for (std::size_t i = 0; i < villages->childCount(); ++i) {
+      GameObject* v = villages->GetChild(i);
+      auto* data = v->GetComponent<SceneData>();
+      if (!data || !data->Has("VillageController")) continue;
+      Show(v, "SandDummy", false);
+      Show(v, "UnderConstruct", false);
+      GameObject* b = v->FindChild("Buildings");
+      if (!b) continue;
+      b->SetActive(true);
+      const auto& stages = data->Get("VillageController")["villageObject"];
+      if (stages.is_array() && !stages.empty() && b->childCount() == 0)
+        SceneLoader::Instantiate(stages.back().get<std::string>(), b);
+    }
+  }
+  if (GameObject* specials = GameObject::Find("SpecialBuildingContainer", true)) {
+    for (std::size_t i = 0; i < specials->childCount(); ++i) {
+      GameObject* s = specials->GetChild(i);
+      Show(s, "SandDummy", false);
+      Show(s, "UnderConstruct", false);
+      Show(s, "Buildings", true);
+    }
+  }
+  if (GameObject* pyramid = GameObject::Find("Pyramid", true)) {
+    for (int lv = 1; lv <= 8; ++lv) Show(pyramid, ("Pyramid_Level_" + std::to_string(lv)).c_str(), lv == 8);
+  }
+  if (GameObject* ship = GameObject::Find("Nile/Ship", true)) {
+    auto* data = ship->GetComponent<SceneData>();
+    if (data && data->Has("ShipAnimationController")) {
+      const auto& keys = data->Get("ShipAnimationController")["arrivedClip"]["position"];
+      if (keys.is_array() && !keys.empty() && keys.back().size() == 4) {
+        const auto& k = keys.back();
+        ship->transform().SetLocalPosition({k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
+      }
+    }
+    ship->SetActive(true);
+  }
+  if (GameObject* animals = GameObject::Find("AnimalContainer", true))
+    for (std::size_t i = 0; i < animals->childCount(); ++i) animals->GetChild(i)->SetActive(true);
+  if (GameObject* root = GameObject::Find("CameraRoot", true)) {
+    GameObject* rig = root->FindChild("CameraRig");
+    GameObject* marker = root->FindChild(options.ingameCamera ? "ingameCamPos" : "titleCamPos");
+    if (rig && marker) rig->transform().SetLocalPosition(marker->transform().localPosition());
+  }
+
+  std::vector<GameObject*> people;
+  GameObject* container = GameObject::Find("PeopleContainer", true);
+  auto* pdata = container ? container->GetComponent<SceneData>() : nullptr;
+  if (pdata && pdata->Has("PeopleContainer")) {
+    const auto& prefabs = pdata->Get("PeopleContainer");
+    const char* kinds[] = {"noble_man_prefab", "noble_woman_prefab", "worker_man_prefab", "worker_woman_prefab"};
+    Random rng(options.seed);
+    for (int i = 0; i < options.villagers; ++i) {
+      const auto& path = prefabs.value(kinds[i % 4], std::string());
+      if (path.empty()) continue;
+      GameObject* p = SceneLoader::Instantiate(path, container, std::string("Villager_") + std::to_string(i));
+      if (!p) continue;
+      // The scatter box of villagers out on the map.
+      p->transform().SetLocalPosition({rng.Range(-16.0f, 0.0f), 0.0f, rng.Range(-20.0f, 6.0f)});
+      p->transform().SetLocalEulerAngles({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
+      people.push_back(p);
+    }
+  }
+  ShowNightLights(options.night);
+  return people;
+}
+
+}  // namespace eng

@@ -1,0 +1,675 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace eng {
+
+namespace {
+
+const char* kMainVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uTime;
+uniform float uWater;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+out vec4 vShadow;
+out vec3 vWorld;
+void main() {
+  mat4 M = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = M * vec4(aPos, 1.0);
+  vec3 n = mat3(M) * aNormal;
+  if (uWater > 0.5) {
+    // slow swell along the river
+    float a = w.x * 0.31 + w.z * 0.17 + uTime * 1.1;
+    float b = w.x * -0.13 + w.z * 0.43 + uTime * 1.7;
+    w.y += sin(a) * 0.07 + sin(b) * 0.05;
+    n = vec3(-cos(a) * 0.05 + cos(b) * 0.015, 1.0, -cos(a) * 0.03 - cos(b) * 0.05);
+  }
+  vWorld = w.xyz;
+  vNormal = n;
+  vColor = aColor * iColor;
+  vEmissive = iEmissive.rgb;
+  vShadow = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMainFs = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+in vec4 vShadow;
+in vec3 vWorld;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uUseShadow;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uShadowStrength;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uWater;
+uniform float uTime;
+out vec4 fragColor;
+
+float ShadowAt(vec3 n) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+  float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+  float s = 0.0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.2, p.z - bias));
+  return s / 9.0;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 L = -uLightDir;
+  float ndl = max(dot(n, L), 0.0);
+  float sh = uUseShadow > 0.5 ? mix(1.0, ShadowAt(n), uShadowStrength) : 1.0;
+  // sky light from above, warm sand bounce from below
+  vec3 hemi = mix(uAmbient * vec3(0.78, 0.66, 0.52), uAmbient * 1.05, n.y * 0.5 + 0.5);
+  vec3 base = vColor.rgb;
+  vec3 col = base * (hemi + uLightColor * ndl * sh) + vEmissive;
+  float alpha = vColor.a;
+  vec3 V = normalize(uCamPos - vWorld);
+  if (uWater > 0.5) {
+    vec3 h = normalize(L + V);
+    float spec = pow(max(dot(n, h), 0.0), 90.0) * sh;
+    float ripple = sin(vWorld.x * 1.7 + uTime * 2.0) * sin(vWorld.z * 1.3 - uTime * 1.4);
+    col += uLightColor * spec * 1.4 + vec3(0.05, 0.08, 0.1) * ripple;
+    float fres = pow(1.0 - max(dot(n, V), 0.0), 3.0);
+    col = mix(col, uFogColor * 0.9, fres * 0.45);
+    alpha = mix(alpha, 1.0, fres * 0.6);
+  }
+  float d = length(vWorld - uCamPos);
+  float f = smoothstep(uFog.x, uFog.y, d);
+  col = mix(col, uFogColor, f * 0.9);
+  // keep bright sand and gold from clipping harshly
+  col = col / (1.0 + max(col - 0.9, 0.0) * 0.6);
+  fragColor = vec4(col, alpha);
+}
+)";
+
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kSkyVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(a.xyz / a.w - uCamPos);
+  float t = smoothstep(-0.02, 0.55, dir.y);
+  vec3 col = mix(uHorizon, uTop, t);
+  float s = max(dot(dir, -uLightDir), 0.0);
+  col += uLightColor * (pow(s, 400.0) * 1.2 + pow(s, 12.0) * 0.18);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("shader compile failed: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint a = Compile(GL_VERTEX_SHADER, vs), b = Compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, a);
+  glAttachShader(p, b);
+  glLinkProgram(p);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("shader link failed: ") + log);
+  }
+  glDeleteShader(a);
+  glDeleteShader(b);
+  return p;
+}
+
+struct GpuMesh {
+  std::shared_ptr<const MeshData> source;  // kept so the key pointer stays valid
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  int64_t triangles = 0;
+};
+
+struct Instance {
+  float model[16];
+  float color[4];
+  float emissive[4];
+};
+static_assert(sizeof(Instance) == 96);
+
+struct Item {
+  const GpuMesh* mesh;
+  const MaterialData* material;
+  glm::mat4 world;
+  uint32_t key;  // material flags, to keep blended and double-sided draws apart
+  float depth;
+};
+
+struct Plane {
+  glm::vec4 p;
+};
+
+void FrustumPlanes(const glm::mat4& m, glm::vec4 out[6]) {
+  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  out[0] = r3 + r0;
+  out[1] = r3 - r0;
+  out[2] = r3 + r1;
+  out[3] = r3 - r1;
+  out[4] = r3 + r2;
+  out[5] = r3 - r2;
+}
+
+bool BoxVisible(const glm::vec4 planes[6], const glm::vec3& c, const glm::vec3& e) {
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec4& p = planes[i];
+    float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct WorldRenderer::Impl {
+  bool ready = false;
+  GLuint mainProg = 0, depthProg = 0, skyProg = 0;
+  GLuint skyVao = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
+  std::unordered_map<const MeshData*, GpuMesh> meshes;
+  std::vector<Item> visible, casters;
+  std::vector<Instance> instances;
+  std::chrono::steady_clock::time_point lastFrame{};
+  bool haveLast = false;
+  double frameMsSum = 0.0;
+
+  struct {
+    GLint viewProj, lightViewProj, time, water, shadowMap, shadowTexel, useShadow, lightDir, lightColor, shadowStrength,
+        ambient, camPos, fogColor, fog, waterFs, timeFs;
+  } u{};
+  GLint uDepthLvp = -1;
+  struct {
+    GLint invViewProj, camPos, top, horizon, lightDir, lightColor;
+  } su{};
+
+  void Init(int shadowMapSize) {
+    mainProg = Link(kMainVs, kMainFs);
+    depthProg = Link(kDepthVs, kDepthFs);
+    skyProg = Link(kSkyVs, kSkyFs);
+    auto U = [&](const char* n) { return glGetUniformLocation(mainProg, n); };
+    u.viewProj = U("uViewProj");
+    u.lightViewProj = U("uLightViewProj");
+    u.time = U("uTime");
+    u.water = U("uWater");
+    u.shadowMap = U("uShadowMap");
+    u.shadowTexel = U("uShadowTexel");
+    u.useShadow = U("uUseShadow");
+    u.lightDir = U("uLightDir");
+    u.lightColor = U("uLightColor");
+    u.shadowStrength = U("uShadowStrength");
+    u.ambient = U("uAmbient");
+    u.camPos = U("uCamPos");
+    u.fogColor = U("uFogColor");
+    u.fog = U("uFog");
+    uDepthLvp = glGetUniformLocation(depthProg, "uLightViewProj");
+    auto S = [&](const char* n) { return glGetUniformLocation(skyProg, n); };
+    su.invViewProj = S("uInvViewProj");
+    su.camPos = S("uCamPos");
+    su.top = S("uTop");
+    su.horizon = S("uHorizon");
+    su.lightDir = S("uLightDir");
+    su.lightColor = S("uLightColor");
+    glGenVertexArrays(1, &skyVao);
+    glGenBuffers(1, &instanceVbo);
+    shadowSize = shadowMapSize;
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize, shadowSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow framebuffer incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ready = true;
+  }
+
+  void Release() {
+    if (!ready) return;
+    for (auto& [k, m] : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    glDeleteProgram(mainProg);
+    glDeleteProgram(depthProg);
+    glDeleteProgram(skyProg);
+    glDeleteVertexArrays(1, &skyVao);
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    instanceCapacity = 0;
+    ready = false;
+  }
+
+  // Forgetting the GL state is all that is left when the context is already gone.
+  void Forget() {
+    meshes.clear();
+    instanceCapacity = 0;
+    ready = false;
+  }
+
+  const GpuMesh* Upload(const std::shared_ptr<const MeshData>& md) {
+    auto it = meshes.find(md.get());
+    if (it != meshes.end()) return &it->second;
+    GpuMesh g;
+    g.source = md;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->vertices.size() * sizeof(Vertex)), md->vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->indices.size() * sizeof(uint32_t)), md->indices.data(), GL_STATIC_DRAW);
+    for (GLuint loc = 3; loc <= 8; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(md->indices.size());
+    g.triangles = static_cast<int64_t>(md->indices.size() / 3);
+    return &meshes.emplace(md.get(), std::move(g)).first->second;
+  }
+
+  // Sorts items into runs of one mesh and one material kind; fills the instance array from
+  // `base` on and returns the runs as (first item, count).
+  void Batch(std::vector<Item>& items, std::vector<std::pair<std::size_t, std::size_t>>& runs, bool backToFront) {
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+      if (a.key != b.key) return a.key < b.key;
+      if (backToFront && a.key & 1u) return a.depth > b.depth;
+      return a.mesh < b.mesh;
+    });
+    runs.clear();
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t j = i + 1;
+      bool blended = items[i].key & 1u;
+      if (!blended || !backToFront)
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].key == items[i].key) ++j;
+      runs.emplace_back(i, j - i);
+      i = j;
+    }
+  }
+
+  void Fill(const Item& it, Instance& in) {
+    std::memcpy(in.model, glm::value_ptr(it.world), sizeof in.model);
+    const glm::vec4& c = it.material->baseColor;
+    in.color[0] = c.r;
+    in.color[1] = c.g;
+    in.color[2] = c.b;
+    in.color[3] = c.a;
+    in.emissive[0] = it.material->emissive.r;
+    in.emissive[1] = it.material->emissive.g;
+    in.emissive[2] = it.material->emissive.b;
+    in.emissive[3] = 0.0f;
+  }
+
+  void BindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint k = 0; k < 6; ++k)
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(first * sizeof(Instance) + k * 16));
+  }
+};
+
+namespace {
+WorldRenderer* g_installed = nullptr;
+
+// Logs the renderer's figures when the application quits.
+class RenderStatsReporter final : public Behaviour {
+ public:
+  explicit RenderStatsReporter(WorldRenderer* r) : renderer_(r) {}
+  void OnApplicationQuit() override {
+    if (!renderer_ || renderer_ != g_installed) return;
+    const RenderStats& s = renderer_->stats();
+    char buf[64];
+    Log::Info("draw calls: " + std::to_string(s.drawCalls));
+    Log::Info("triangles: " + std::to_string(s.triangles));
+    std::snprintf(buf, sizeof buf, "frame ms: %.2f", s.frames ? s.meanFrameMs : 0.0);
+    Log::Info(buf);
+  }
+
+ private:
+  WorldRenderer* renderer_;
+};
+}  // namespace
+
+WorldRenderer::WorldRenderer() : impl_(std::make_unique<Impl>()) {}
+WorldRenderer::~WorldRenderer() {
+  if (g_installed == this) g_installed = nullptr;
+}
+
+WorldRenderer* WorldRenderer::Install(Application& app) {
+  static std::unique_ptr<WorldRenderer> owned;
+  if (!owned) owned = std::make_unique<WorldRenderer>();
+  app.RemoveRenderer(owned.get());
+  app.AddRenderer(owned.get(), 0);
+  g_installed = owned.get();
+  GameObject* holder = GameObject::Create("WorldRendererStats");
+  GameObject::DontDestroyOnLoad(holder);
+  holder->AddComponent<RenderStatsReporter>(owned.get());
+  return owned.get();
+}
+
+WorldRenderer* WorldRenderer::Installed() { return g_installed; }
+
+void WorldRenderer::OnGraphicsReady() {
+  if (!impl_->ready) impl_->Init(shadowMapSize);
+}
+void WorldRenderer::OnGraphicsLost() { impl_->Forget(); }
+
+std::string WorldRenderer::StatsLine() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "draw calls: %d, triangles: %lld, frame ms: %.2f, render ms: %.2f", stats_.drawCalls,
+                static_cast<long long>(stats_.triangles), stats_.frameMs, stats_.renderMs);
+  return buf;
+}
+
+void WorldRenderer::Render(int width, int height) {
+  auto t0 = std::chrono::steady_clock::now();
+  Impl& I = *impl_;
+  if (I.haveLast) {
+    stats_.frameMs = std::chrono::duration<double, std::milli>(t0 - I.lastFrame).count();
+    I.frameMsSum += stats_.frameMs;
+    stats_.frames++;
+    stats_.meanFrameMs = I.frameMsSum / static_cast<double>(stats_.frames);
+  }
+  I.lastFrame = t0;
+  I.haveLast = true;
+  if (!I.ready) I.Init(shadowMapSize);
+  stats_.drawCalls = 0;
+  stats_.triangles = 0;
+  stats_.shadowTriangles = 0;
+  stats_.instances = 0;
+  stats_.culled = 0;
+
+  Camera* cam = Camera::main();
+  if (!cam || width <= 0 || height <= 0) return;
+
+  GLint prevFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  glm::mat4 view = cam->ViewMatrix();
+  glm::mat4 proj = cam->ProjectionMatrix(aspect);
+  glm::mat4 viewProj = proj * view;
+  glm::vec3 camPos = cam->transform().position();
+  glm::vec3 camFwd = cam->transform().forward();
+
+  Light* light = Light::main();
+  glm::vec3 lightDir = light ? light->transform().forward() : glm::normalize(glm::vec3(0.5f, -1.0f, 0.3f));
+  glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
+  float shadowStrength = light ? light->shadowStrength : 0.0f;
+  glm::vec3 ambient = RenderSettings::ambientColor;
+  glm::vec3 top = RenderSettings::skyTop, horizon = RenderSettings::skyHorizon;
+  if (RenderSettings::skyFromLight) {
+    top = glm::clamp(ambient * glm::vec3(0.62f, 0.95f, 1.42f), glm::vec3(0.0f), glm::vec3(1.0f));
+    horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f), glm::vec3(1.0f));
+  }
+
+  // Light space: a box around where the camera looks, wide enough for the view.
+  float t = camFwd.y < -0.05f ? -camPos.y / camFwd.y : 60.0f;
+  glm::vec3 focus = camPos + camFwd * std::min(t, 250.0f);
+  float radius = glm::clamp(glm::length(focus - camPos) * 0.95f + 12.0f, 25.0f, 150.0f);
+  glm::vec3 up = std::abs(lightDir.y) > 0.98f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 250.0f, focus, up);
+  glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 500.0f);
+  glm::mat4 lightViewProj = lightProj * lightView;
+  bool useShadow = shadows && shadowStrength > 0.0f && lightDir.y < -0.02f;
+
+  // Gather and cull.
+  glm::vec4 camPlanes[6], lightPlanes[6];
+  FrustumPlanes(viewProj, camPlanes);
+  FrustumPlanes(lightViewProj, lightPlanes);
+  I.visible.clear();
+  I.casters.clear();
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    if (!r->mesh() || !r->isActiveAndEnabled()) continue;
+    const MeshData& md = *r->mesh();
+    glm::mat4 world = r->transform().localToWorldMatrix();
+    glm::vec3 c = (md.boundsMin + md.boundsMax) * 0.5f;
+    glm::vec3 e = (md.boundsMax - md.boundsMin) * 0.5f;
+    glm::vec3 wc = glm::vec3(world * glm::vec4(c, 1.0f));
+    glm::vec3 we = glm::abs(glm::vec3(world[0])) * e.x + glm::abs(glm::vec3(world[1])) * e.y + glm::abs(glm::vec3(world[2])) * e.z;
+    const GpuMesh* gm = I.Upload(r->mesh());
+    uint32_t key = (r->material.blend ? 1u : 0u) | (r->material.doubleSided ? 2u : 0u) | (r->material.water ? 4u : 0u);
+    bool inView = BoxVisible(camPlanes, wc, we);
+    if (inView) {
+      I.visible.push_back(Item{gm, &r->material, world, key, glm::dot(wc - camPos, camFwd)});
+    } else {
+      stats_.culled++;
+    }
+    if (useShadow && r->castShadows && !r->material.blend && BoxVisible(lightPlanes, wc, we))
+      I.casters.push_back(Item{gm, &r->material, world, key & 2u, 0.0f});
+  }
+
+  std::vector<std::pair<std::size_t, std::size_t>> mainRuns, shadowRuns;
+  I.Batch(I.visible, mainRuns, true);
+  I.Batch(I.casters, shadowRuns, false);
+  I.instances.resize(I.visible.size() + I.casters.size());
+  for (std::size_t i = 0; i < I.visible.size(); ++i) I.Fill(I.visible[i], I.instances[i]);
+  for (std::size_t i = 0; i < I.casters.size(); ++i) I.Fill(I.casters[i], I.instances[I.visible.size() + i]);
+  glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+  std::size_t bytes = I.instances.size() * sizeof(Instance);
+  if (bytes > I.instanceCapacity) {
+    I.instanceCapacity = std::max(bytes, I.instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), I.instances.data());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // left-handed axes: outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+
+  // Shadow pass.
+  if (useShadow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
+    glViewport(0, 0, I.shadowSize, I.shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(I.depthProg);
+    glUniformMatrix4fv(I.uDepthLvp, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    std::size_t base = I.visible.size();
+    for (auto [first, count] : shadowRuns) {
+      const Item& it = I.casters[first];
+      glBindVertexArray(it.mesh->vao);
+      I.BindInstances(base + first);
+      glDrawElementsInstanced(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+      stats_.drawCalls++;
+      stats_.shadowTriangles += it.mesh->triangles * static_cast<int64_t>(count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+  }
+  glViewport(0, 0, width, height);
+
+  // Sky.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(I.skyProg);
+  glm::mat4 invVp = glm::inverse(viewProj);
+  glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, glm::value_ptr(invVp));
+  glUniform3fv(I.su.camPos, 1, glm::value_ptr(camPos));
+  glUniform3fv(I.su.top, 1, glm::value_ptr(top));
+  glUniform3fv(I.su.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(I.su.lightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(I.su.lightColor, 1, glm::value_ptr(lightColor));
+  glBindVertexArray(I.skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats_.drawCalls++;
+
+  // World.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(I.mainProg);
+  float now = static_cast<float>(Time::time);
+  glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(I.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform1f(I.u.time, now);
+  glUniform1i(I.u.shadowMap, 0);
+  glUniform1f(I.u.shadowTexel, 1.0f / static_cast<float>(I.shadowSize));
+  glUniform1f(I.u.useShadow, useShadow ? 1.0f : 0.0f);
+  glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform1f(I.u.shadowStrength, shadowStrength);
+  glUniform3fv(I.u.ambient, 1, glm::value_ptr(ambient));
+  glUniform3fv(I.u.camPos, 1, glm::value_ptr(camPos));
+  glUniform3fv(I.u.fogColor, 1, glm::value_ptr(horizon));
+  glUniform2f(I.u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, I.shadowTex);
+  uint32_t lastKey = ~0u;
+  for (auto [first, count] : mainRuns) {
+    const Item& it = I.visible[first];
+    if (it.key != lastKey) {
+      if (it.key & 2u) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      if (it.key & 1u) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      glUniform1f(I.u.water, (it.key & 4u) ? 1.0f : 0.0f);
+      lastKey = it.key;
+    }
+    glBindVertexArray(it.mesh->vao);
+    I.BindInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    stats_.drawCalls++;
+    stats_.instances += static_cast<int>(count);
+    stats_.triangles += it.mesh->triangles * static_cast<int64_t>(count);
+  }
+
+  // Leave a plain state for whoever draws next (the interface).
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// Draws the 3D world with OpenGL ES 3.0: a sky gradient, one directional light with a shadow
+// map, ambient light, vertex-coloured materials with emission (night lights), alpha-blended
+// water that moves, and frustum culling. Every mesh is drawn instanced: all the places a mesh
+// appears cost one draw call per pass.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+#include "engine/Renderer.h"
+#include "engine/render/RenderStats.h"
+
+namespace eng {
+
+class Application;
+class Camera;
+
+class WorldRenderer final : public Renderer {
+ public:
+  WorldRenderer();
+  ~WorldRenderer() override;
+
+  // Installs one world renderer for the application (order 0, under the interface) and a
+  // reporter that logs "draw calls: N", "triangles: N" and "frame ms: X" at quit.
+  static WorldRenderer* Install(Application& app);
+  static WorldRenderer* Installed();
+
+  void Render(int width, int height) override;
+  void OnGraphicsReady() override;
+  void OnGraphicsLost() override;
+
+  const RenderStats& stats() const { return stats_; }
+  // One line with the figures (for logs and benchmarks).
+  std::string StatsLine() const;
+
+  int shadowMapSize = 2048;
+  bool shadows = true;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace eng
