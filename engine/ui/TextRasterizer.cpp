@@ -1,0 +1,390 @@
+#include "engine/ui/TextRasterizer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/ui/FontAsset.h"
+
+namespace eng {
+
+namespace {
+
+struct FaceKey {
+  std::string file;
+  int index;
+  int size;
+  int outline;
+  auto operator<=>(const FaceKey&) const = default;
+};
+
+std::map<FaceKey, TTF_Font*>& Faces() {
+  static std::map<FaceKey, TTF_Font*> faces;
+  return faces;
+}
+
+bool EnsureTtf() {
+  if (TTF_WasInit()) return true;
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
+  if (!EnsureTtf()) return nullptr;
+  FaceKey key{face.file, face.faceIndex, size, outline};
+  auto& faces = Faces();
+  if (auto it = faces.find(key); it != faces.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (auto path = Resources::ResolvePath(face.file)) {
+    font = TTF_OpenFontIndex(path->string().c_str(), size, face.faceIndex);
+    if (font) {
+      TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+      TTF_SetFontKerning(font, 1);
+      if (!face.script.empty() && TTF_SetFontScriptName(font, face.script.c_str()) != 0)
+        Log::Warning("text: the shaper does not know the script " + face.script);
+      if (outline > 0) TTF_SetFontOutline(font, outline);
+    }
+  }
+  if (!font) Log::Warning("text: cannot open font face " + face.file);
+  faces[key] = font;
+  return font;
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+
+bool IsThaiNonStarter(char32_t c) {
+  // Marks above/below and following vowels belong to the consonant before them.
+  return c == 0x0E31 || (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E) || c == 0x0E30 ||
+         c == 0x0E32;
+}
+bool IsThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
+bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x3000 && c <= 0x30FF);
+}
+bool IsHangul(char32_t c) { return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F); }
+
+bool NoBreakBefore(char32_t c) {
+  static const std::u32string closers = U"、。，．！？）」』】〕〉》ー…・：；,.!?)]}%:;ゃゅょっぁぃぅぇぉャュョッァィゥェォ'\"”’";
+  return closers.find(c) != std::u32string::npos;
+}
+bool NoBreakAfter(char32_t c) {
+  static const std::u32string openers = U"（「『【〔〈《([{“‘«„";
+  return openers.find(c) != std::u32string::npos;
+}
+
+bool IsCombining(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (IsThai(c) && IsThaiNonStarter(c)) || c == 0x200D || c == 0xFE0F;
+}
+
+// May a line end between text[i-1] and text[i]?
+bool CanBreakBefore(const std::u32string& t, size_t i) {
+  if (i == 0 || i >= t.size()) return false;
+  char32_t a = t[i - 1], b = t[i];
+  if (IsSpace(a) && !IsSpace(b)) return true;
+  if (IsCombining(b) || NoBreakBefore(b) || NoBreakAfter(a)) return false;
+  if ((IsCjk(a) && !IsHangul(a)) || (IsCjk(b) && !IsHangul(b))) return !IsSpace(b);
+  return false;
+}
+
+// Last-resort breaks inside an over-long word: between grapheme clusters.
+bool ClusterBoundary(const std::u32string& t, size_t i) {
+  if (i == 0 || i >= t.size()) return false;
+  if (IsCombining(t[i])) return false;
+  if (IsThaiLeadingVowel(t[i - 1])) return false;
+  return true;
+}
+
+struct Run {
+  int face;
+  std::u32string text;
+};
+
+class Shaper {
+ public:
+  Shaper(const FontAsset* font, int size, int outline) {
+    if (!font) font = FontAsset::DefaultFont();
+    if (!font) return;
+    for (const FontFace& f : font->faces) {
+      TTF_Font* fill = OpenFace(f, size, 0);
+      if (!fill) continue;
+      fills_.push_back(fill);
+      outlines_.push_back(outline > 0 ? OpenFace(f, size, outline) : nullptr);
+    }
+    for (TTF_Font* f : fills_) {
+      ascent_ = std::max(ascent_, TTF_FontAscent(f));
+      descent_ = std::max(descent_, -TTF_FontDescent(f));
+    }
+  }
+  bool ok() const { return !fills_.empty(); }
+  int FaceFor(char32_t c, int previous) const {
+    if (c > 0xFFFF && fills_.empty()) return -1;
+    if (previous >= 0 && (IsSpace(c) || IsCombining(c) || c < 0x80) &&
+        TTF_GlyphIsProvided32(fills_[previous], static_cast<Uint32>(c)))
+      return previous;
+    for (size_t i = 0; i < fills_.size(); ++i)
+      if (TTF_GlyphIsProvided32(fills_[i], static_cast<Uint32>(c))) return static_cast<int>(i);
+    return -1;
+  }
+  std::vector<Run> Runs(const std::u32string& text, std::vector<char32_t>* missing) const {
+    std::vector<Run> runs;
+    int prev = -1;
+    for (char32_t c : text) {
+      int f = FaceFor(c, prev);
+      if (f < 0) {
+        if (missing) missing->push_back(c);
+        f = prev >= 0 ? prev : 0;
+      }
+      if (runs.empty() || runs.back().face != f) runs.push_back({f, {}});
+      runs.back().text.push_back(c);
+      prev = f;
+    }
+    return runs;
+  }
+  int Width(const std::u32string& text) const {
+    int total = 0;
+    for (const Run& r : Runs(text, nullptr)) {
+      int w = 0, h = 0;
+      std::string s = TextRasterizer::EncodeUtf8(r.text);
+      if (TTF_SizeUTF8(fills_[r.face], s.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+  }
+  TTF_Font* fill(int i) const { return fills_[i]; }
+  TTF_Font* outline(int i) const { return outlines_[i]; }
+  int ascent() const { return ascent_; }
+  int descent() const { return descent_; }
+
+ private:
+  std::vector<TTF_Font*> fills_, outlines_;
+  int ascent_ = 0, descent_ = 0;
+};
+
+std::u32string TrimEnd(std::u32string s) {
+  while (!s.empty() && IsSpace(s.back())) s.pop_back();
+  return s;
+}
+
+// Greedy wrapping of one paragraph.
+void WrapParagraph(const Shaper& shaper, const std::u32string& para, int maxWidth, std::vector<std::u32string>& out) {
+  if (maxWidth <= 0 || para.empty()) {
+    out.push_back(para);
+    return;
+  }
+  size_t start = 0;
+  while (start < para.size()) {
+    size_t lastBreak = std::string::npos;
+    size_t i = start + 1;
+    size_t end = para.size();
+    for (; i <= para.size(); ++i) {
+      bool atEnd = i == para.size();
+      if (!atEnd && !CanBreakBefore(para, i)) continue;
+      std::u32string candidate = TrimEnd(para.substr(start, i - start));
+      if (shaper.Width(candidate) > maxWidth) {
+        end = lastBreak;
+        break;
+      }
+      lastBreak = i;
+      if (atEnd) end = i;
+    }
+    if (end == std::string::npos || end <= start) {
+      // One word wider than the line: cut it between clusters.
+      size_t j = start + 1;
+      size_t fit = start + 1;
+      for (; j <= para.size(); ++j) {
+        if (j < para.size() && !ClusterBoundary(para, j)) continue;
+        if (shaper.Width(para.substr(start, j - start)) > maxWidth) break;
+        fit = j;
+      }
+      while (fit < para.size() && !ClusterBoundary(para, fit)) ++fit;
+      end = fit;
+    }
+    out.push_back(TrimEnd(para.substr(start, end - start)));
+    start = end;
+    while (start < para.size() && IsSpace(para[start])) ++start;
+  }
+}
+
+std::vector<std::u32string> Layout(const Shaper& shaper, const std::u32string& text, int maxWidth) {
+  std::vector<std::u32string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find(U'\n', start);
+    std::u32string para = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+    if (!para.empty() && para.back() == U'\r') para.pop_back();
+    WrapParagraph(shaper, para, maxWidth, lines);
+    if (nl == std::u32string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void BlitCoverage(SDL_Surface* s, int x0, int y0, int w, int h, std::vector<float>& cov) {
+  if (!s) return;
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!conv) return;
+  SDL_LockSurface(conv);
+  for (int y = 0; y < conv->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= h) continue;
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+    for (int x = 0; x < conv->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= w) continue;
+      float a = static_cast<float>(row[x] >> 24) / 255.0f;
+      float& d = cov[static_cast<size_t>(ty) * w + tx];
+      d = std::max(d, a);
+    }
+  }
+  SDL_UnlockSurface(conv);
+  SDL_FreeSurface(conv);
+}
+
+}  // namespace
+
+std::u32string TextRasterizer::DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0xFFFD;
+    int len = 1;
+    if (c < 0x80) cp = c;
+    else if ((c >> 5) == 6 && i + 1 < s.size()) { cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F); len = 2; }
+    else if ((c >> 4) == 14 && i + 2 < s.size()) { cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F); len = 3; }
+    else if ((c >> 3) == 30 && i + 3 < s.size()) {
+      cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+      len = 4;
+    }
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+std::string TextRasterizer::EncodeUtf8(std::u32string_view s) {
+  std::string out;
+  for (char32_t c : s) {
+    if (c < 0x80) out.push_back(static_cast<char>(c));
+    else if (c < 0x800) { out.push_back(static_cast<char>(0xC0 | (c >> 6))); out.push_back(static_cast<char>(0x80 | (c & 0x3F))); }
+    else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::vector<char32_t> TextRasterizer::MissingGlyphs(std::string_view utf8, const FontAsset* font) {
+  std::vector<char32_t> missing;
+  Shaper shaper(font, 24, 0);
+  std::u32string text = DecodeUtf8(utf8);
+  if (!shaper.ok()) return std::vector<char32_t>(text.begin(), text.end());
+  std::u32string clean;
+  for (char32_t c : text)
+    if (c != U'\n' && c != U'\r') clean.push_back(c);
+  shaper.Runs(clean, &missing);
+  return missing;
+}
+
+glm::ivec2 TextRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
+  Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
+  if (!shaper.ok()) return {0, 0};
+  auto lines = Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0);
+  int w = 0;
+  for (auto& l : lines) w = std::max(w, shaper.Width(l));
+  int lineH = static_cast<int>(std::ceil((shaper.ascent() + shaper.descent()) * style.lineSpacing));
+  int pad = style.outlinePixels;
+  return {w + 2 * pad, lineH * static_cast<int>(lines.size()) + 2 * pad};
+}
+
+RasterText TextRasterizer::Render(std::string_view utf8, const TextStyle& style) {
+  RasterText out;
+  int size = std::max(1, style.pixelSize);
+  int pad = std::max(0, style.outlinePixels);
+  Shaper shaper(style.font, size, pad);
+  if (!shaper.ok()) return out;
+  std::u32string text = DecodeUtf8(utf8);
+  auto lines = Layout(shaper, text, style.maxWidth > 0 ? style.maxWidth - 2 * pad : 0);
+  std::vector<int> widths;
+  int w = 0;
+  for (auto& l : lines) {
+    widths.push_back(shaper.Width(l));
+    w = std::max(w, widths.back());
+  }
+  int lineH = static_cast<int>(std::ceil((shaper.ascent() + shaper.descent()) * style.lineSpacing));
+  out.lines = static_cast<int>(lines.size());
+  out.width = std::max(1, (style.maxWidth > 0 ? std::max(w + 2 * pad, style.maxWidth) : w + 2 * pad));
+  out.height = std::max(1, lineH * out.lines + 2 * pad);
+  std::vector<float> fill(static_cast<size_t>(out.width) * out.height, 0.0f);
+  std::vector<float> edge(pad > 0 ? fill.size() : 0, 0.0f);
+
+  SDL_Color white{255, 255, 255, 255};
+  for (size_t li = 0; li < lines.size(); ++li) {
+    int inner = out.width - 2 * pad;
+    int x = pad;
+    if (style.align == TextAlign::Center) x += (inner - widths[li]) / 2;
+    else if (style.align == TextAlign::Right) x += inner - widths[li];
+    int baseline = pad + static_cast<int>(li) * lineH + shaper.ascent();
+    for (const Run& r : shaper.Runs(lines[li], &out.missing)) {
+      std::string s = EncodeUtf8(r.text);
+      if (s.empty()) continue;
+      TTF_Font* f = shaper.fill(r.face);
+      int top = baseline - TTF_FontAscent(f);
+      if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), white)) {
+        BlitCoverage(surf, x, top, out.width, out.height, fill);
+        if (pad > 0 && shaper.outline(r.face)) {
+          if (SDL_Surface* o = TTF_RenderUTF8_Blended(shaper.outline(r.face), s.c_str(), white)) {
+            BlitCoverage(o, x - pad, top - pad, out.width, out.height, edge);
+            SDL_FreeSurface(o);
+          }
+        }
+        int adv = 0, hh = 0;
+        TTF_SizeUTF8(f, s.c_str(), &adv, &hh);
+        x += adv;
+        SDL_FreeSurface(surf);
+      }
+    }
+  }
+
+  out.rgba.resize(fill.size() * 4);
+  for (size_t i = 0; i < fill.size(); ++i) {
+    float fa = fill[i] * style.color.a;
+    float oa = pad > 0 ? edge[i] * style.outlineColor.a : 0.0f;
+    // Letters over their outline.
+    float a = fa + oa * (1.0f - fa);
+    glm::vec3 rgb(0.0f);
+    if (a > 0.0f)
+      rgb = (glm::vec3(style.color) * fa + glm::vec3(style.outlineColor) * oa * (1.0f - fa)) / a;
+    out.rgba[i * 4 + 0] = ToByte(rgb.r);
+    out.rgba[i * 4 + 1] = ToByte(rgb.g);
+    out.rgba[i * 4 + 2] = ToByte(rgb.b);
+    out.rgba[i * 4 + 3] = ToByte(a);
+  }
+  return out;
+}
+
+void TextRasterizer::Shutdown() {
+  for (auto& [key, font] : Faces())
+    if (font) TTF_CloseFont(font);
+  Faces().clear();
+}
+
+}  // namespace eng
