@@ -1,0 +1,401 @@
+// sandreach-balance: what a designer reads after changing the balance table.
+//
+//   sandreach-balance [--data DIR] [--section all|village|special|pyramid|hotel|play]
+//                     [--taps N] [--levels N]
+//
+// Prints, from the table in DIR/Data/sandreach_stat0.xml (the shipped data folder by default),
+// per level: village production and upgrade prices, special-building prices and multipliers,
+// pyramid prices and solar production, Hotel capacity, and the payback time of each purchase
+// (price / production gained). It ends with a simulated play-through of a regular player and
+// checks that no price ever falls below the one before it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/EgyptState.h"
+#include "core/EgyptUpgradeController.h"
+#include "core/Functions.h"
+
+namespace {
+
+using SB = SpecialBuildingType;
+
+double ToDouble(const Ulimf& u) {
+  double v = 0, w = 1;
+  for (int32_t g : u.intList) {
+    v += g * w;
+    w *= 1000.0;
+  }
+  return v + u.remainder.ToDouble();
+}
+
+std::string Amount(const Ulimf& u) { return Ulimf::UlimfToString(u); }
+
+std::string Duration(double seconds) {
+  if (!std::isfinite(seconds)) return "never";
+  char buf[32];
+  if (seconds < 60) std::snprintf(buf, sizeof buf, "%.0f s", seconds);
+  else if (seconds < 3600) std::snprintf(buf, sizeof buf, "%.1f min", seconds / 60);
+  else if (seconds < 86400 * 2) std::snprintf(buf, sizeof buf, "%.1f h", seconds / 3600);
+  else std::snprintf(buf, sizeof buf, "%.1f d", seconds / 86400);
+  return buf;
+}
+
+const char* kBuildingNames[11] = {"PigeonHouse", "Hotel", "TutankHamen", "Store", "LuxorTemple", "AbuSimbel",
+                                  "Bank", "Eduf", "Karnak", "Sphinx", "Ra"};
+// The pyramid level (Pyramid_Level value) that makes each building buildable; the first two
+// come with the tutorial.
+const int kOpensAt[11] = {0, 0, 1, 2, 2, 3, 4, 4, 5, 6, 6};
+// Villages made buildable per pyramid level, and the buildings each upgrade requires.
+const std::vector<std::vector<int>> kVillagesAt = {{0, 1}, {2, 3}, {4}, {5}, {6}, {7}, {8, 9}, {}};
+const std::vector<std::vector<int>> kRequired = {{}, {0}, {2}, {4}, {5}, {7}, {8}, {9, 10}};
+
+bool IsTap(int b) { return b != static_cast<int>(SB::Hotel); }
+
+int g_failures = 0;
+void Check(bool ok, const std::string& what) {
+  if (!ok) {
+    ++g_failures;
+    std::printf("  !! %s\n", what.c_str());
+  }
+}
+
+void VillageSection(const EgyptState& s, int levels) {
+  std::printf("\n== Villages (one village; Giraffe and Elephant not counted) ==\n");
+  std::printf("%5s %12s %10s %14s %12s %12s\n", "level", "gold/s", "gain/s", "upgrade gold", "solar", "payback");
+  Ulimf prod = Functions::VillageGoldProduction(1);
+  Ulimf gold = Functions::VillageUpgradeGoldPrice(2), solar = Functions::VillageUpgradeSolarPrice(2);
+  std::printf("%5d %12s %10s %14s %12s %12s\n", 1, Amount(prod).c_str(), "", "", "", "");
+  Ulimf prevGold, prevSolar;
+  int top = std::min(levels, s.lv_village_max());
+  for (int level = 2; level <= top; ++level) {
+    Ulimf next = Functions::VillageGoldProduction(level, prod);
+    if (level > 2) {
+      gold = Functions::VillageUpgradeGoldPrice(level, gold);
+      solar = Functions::VillageUpgradeSolarPrice(level, solar);
+      Check(gold >= prevGold && solar >= prevSolar, "village upgrade to " + std::to_string(level) + " is cheaper");
+    }
+    double gain = ToDouble(next) - ToDouble(prod);
+    std::printf("%5d %12s %10s %14s %12s %12s\n", level, Amount(next).c_str(), Amount(next - prod).c_str(),
+                Amount(gold).c_str(), Amount(solar).c_str(), Duration(ToDouble(gold) / gain).c_str());
+    prod = next;
+    prevGold = gold;
+    prevSolar = solar;
+  }
+  std::printf("\n-- Village build prices (count = villages built + 1; payback against a level-1 village) --\n");
+  Ulimf first = Functions::VillageGoldProduction(1);
+  for (int count = 1; count <= 10; ++count) {
+    Ulimf p = Functions::VillageBuildGoldPrice(count);
+    std::printf("%5d %14s %12s\n", count, Amount(p).c_str(),
+                count == 1 ? "free" : Duration(ToDouble(p) / ToDouble(first)).c_str());
+  }
+}
+
+void SpecialSection(const EgyptState& s) {
+  std::printf("\n== Special buildings (solar gained measured at the pyramid level that opens them) ==\n");
+  std::printf("%-12s %6s %12s %12s %8s %10s\n", "building", "opens", "gold", "solar", "x", "payback");
+  Ulimf prevGold, prevSolar;
+  for (int b = 0; b < 11; ++b) {
+    auto type = static_cast<SB>(b);
+    Ulimf gold = Functions::GetSpecialBuildingGoldPrice(type), solar = Functions::GetSpecialBuildingSolarPrice(type);
+    double base = ToDouble(Functions::SolarPowerProduction(kOpensAt[b]));
+    // The first building turns the empty multiplier 1 into its own; later ones add theirs.
+    double gained = IsTap(b) ? base * Functions::GetSpecialBuidlingSolarBuff(1) : 0;
+    std::printf("%-12s %6d %12s %12s %8s %10s\n", kBuildingNames[b], kOpensAt[b] + 1, Amount(gold).c_str(),
+                Amount(solar).c_str(), IsTap(b) ? EgyptUpgradeController::FloatText(Functions::GetSpecialBuidlingSolarBuff(1)).c_str() : "-",
+                IsTap(b) ? Duration(ToDouble(solar) / gained).c_str() : "-");
+    if (b >= 3) Check(gold >= prevGold && solar >= prevSolar, std::string(kBuildingNames[b]) + " is cheaper than the one before");
+    prevGold = gold;
+    prevSolar = solar;
+  }
+  std::printf("\n-- Upgrades: solar price to each level (payback of a non-Hotel building) --\n");
+  std::printf("%5s %8s", "level", "x");
+  for (int b = 0; b < 11; ++b) std::printf(" %11.11s", kBuildingNames[b]);
+  std::printf("\n");
+  for (int level = 2; level <= s.lv_building_max(); ++level) {
+    float buff = Functions::GetSpecialBuidlingSolarBuff(level);
+    std::printf("%5d %8s", level, EgyptUpgradeController::FloatText(buff).c_str());
+    for (int b = 0; b < 11; ++b)
+      std::printf(" %11s", Amount(Functions::SpecialBuildingUpgradeSolarPrice(static_cast<SB>(b), level)).c_str());
+    std::printf("\n%5s %8s", "", "payback");
+    double dBuff = buff - Functions::GetSpecialBuidlingSolarBuff(level - 1);
+    for (int b = 0; b < 11; ++b) {
+      double gained = ToDouble(Functions::SolarPowerProduction(kOpensAt[b])) * dBuff;
+      double price = ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(static_cast<SB>(b), level));
+      std::printf(" %11s", IsTap(b) ? Duration(price / gained).c_str() : "-");
+    }
+    std::printf("\n");
+  }
+  std::printf("Tap reward per building: level 1 %s, level %d %s\n", Amount(Functions::TapReward(1)).c_str(),
+              s.lv_building_max(), Amount(Functions::TapReward(s.lv_building_max())).c_str());
+}
+
+void PyramidSection() {
+  std::printf("\n== Pyramid ==\n");
+  std::printf("%6s %14s %14s %10s %10s %16s\n", "level", "gold", "solar", "solar/s", "gain/s", "payback (x1)");
+  std::printf("%6d %14s %14s %10s\n", 1, "", "", Functions::SolarPowerProduction(0).ToString().c_str());
+  for (int level = 1; level <= 7; ++level) {
+    Ulimf gold = Functions::GetPyramidUpgradeGoldPrice(level), solar = Functions::GetPyramidUpgradeSolarPowerPrice(level);
+    Ulimf prod = Functions::SolarPowerProduction(level), gain = prod - Functions::SolarPowerProduction(level - 1);
+    std::printf("%6d %14s %14s %10s %10s %16s\n", level + 1, gold.ToString().c_str(), solar.ToString().c_str(),
+                prod.ToString().c_str(), gain.ToString().c_str(), Duration(ToDouble(solar) / ToDouble(gain)).c_str());
+    if (level >= 2) {
+      Check(gold > Functions::GetPyramidUpgradeGoldPrice(level - 1), "pyramid gold price falls at " + std::to_string(level + 1));
+      Check(solar > Functions::GetPyramidUpgradeSolarPowerPrice(level - 1),
+            "pyramid solar price falls at " + std::to_string(level + 1));
+    }
+  }
+}
+
+void HotelSection(const EgyptState& s) {
+  std::printf("\n== Hotel offline capacity ==\n");
+  for (int level = 1; level <= s.lv_building_max(); ++level)
+    std::printf("  level %2d  %s\n", level, Duration(Functions::GetDormantTime(level).TotalSeconds()).c_str());
+}
+
+// A regular player: a 45-minute first session, then four 15-minute sessions a day (08:00,
+// 12:30, 18:00, 22:00), tapping about once a second while playing, collecting the offline
+// reward plainly. It always works towards the next pyramid level (its required building
+// first) and buys whatever pays for itself sooner than that target can be afforded.
+struct Player {
+  const EgyptState& s;
+  double taps;
+  std::vector<double> villageProd, villageGold, villageSolar;  // by level
+  std::vector<int> village = std::vector<int>(10, 0);           // 0 = not built
+  std::vector<int> building = std::vector<int>(11, 0);
+  std::vector<bool> villageOpen = std::vector<bool>(10, false), buildingOpen = std::vector<bool>(11, false);
+  int pyramid = 0, houses = 1;
+  double gold = 0, solar = 0;
+  struct Event {
+    double minute;
+    std::string what;
+  };
+  std::vector<Event> events;
+
+  Player(const EgyptState& st, double tapsPerSecond) : s(st), taps(tapsPerSecond) {
+    int max = s.lv_village_max();
+    villageProd.assign(max + 2, 0);
+    villageGold.assign(max + 2, 0);
+    villageSolar.assign(max + 2, 0);
+    Ulimf p = Functions::VillageGoldProduction(1), g = Functions::VillageUpgradeGoldPrice(2),
+          so = Functions::VillageUpgradeSolarPrice(2);
+    villageProd[1] = ToDouble(p);
+    for (int l = 2; l <= max; ++l) {
+      p = Functions::VillageGoldProduction(l, p);
+      if (l > 2) {
+        g = Functions::VillageUpgradeGoldPrice(l, g);
+        so = Functions::VillageUpgradeSolarPrice(l, so);
+      }
+      villageProd[l] = ToDouble(p);
+      villageGold[l] = ToDouble(g);
+      villageSolar[l] = ToDouble(so);
+    }
+    Open(0);
+  }
+  void Open(int level) {
+    for (int v : kVillagesAt[level]) villageOpen[v] = true;
+    for (int b = 0; b < 11; ++b)
+      if (kOpensAt[b] == level) buildingOpen[b] = true;
+  }
+  double GoldPerSecond() const {
+    double g = 0;
+    for (int v = 0; v < 10; ++v)
+      if (village[v] > 0) g += villageProd[village[v]];
+    return g;
+  }
+  double SolarPerSecond(bool online, int extraBuilding = -1) const {
+    double m = 0, tap = 0;
+    for (int b = 0; b < 11; ++b) {
+      int level = building[b] + (b == extraBuilding ? 1 : 0);
+      if (level > 0 && IsTap(b)) {
+        m += Functions::GetSpecialBuidlingSolarBuff(level);
+        tap += ToDouble(Functions::TapReward(level));
+      }
+    }
+    return ToDouble(Functions::SolarPowerProduction(pyramid)) * (m == 0 ? 1 : m) + (online ? taps * tap : 0);
+  }
+  struct Offer {
+    int kind;  // 0 village build, 1 village upgrade, 2 building build, 3 building upgrade, 4 pyramid
+    int index;
+    double gold, solar;
+  };
+  bool Afford(const Offer& o) const { return gold >= o.gold && solar >= o.solar; }
+  void Buy(const Offer& o, double minute) {
+    gold -= o.gold;
+    solar -= o.solar;
+    switch (o.kind) {
+      case 0: village[o.index] = 1; ++houses; break;
+      case 1: ++village[o.index]; break;
+      case 2: building[o.index] = 1; break;
+      case 3: ++building[o.index]; break;
+      case 4:
+        ++pyramid;
+        Open(pyramid);
+        events.push_back({minute, "pyramid level " + std::to_string(pyramid + 1)});
+        break;
+    }
+  }
+  double Hotel() const { return building[1] > 0 ? Functions::GetDormantTime(building[1]).TotalSeconds() : 0; }
+
+  void Step(double minute) {
+    for (int guard = 0; guard < 1000; ++guard) {
+      double G = std::max(GoldPerSecond(), 1e-9), S = std::max(SolarPerSecond(true), 1e-9);
+      bool hasTarget = pyramid < 7;
+      Offer target{};
+      if (hasTarget) {
+        target = {4, pyramid + 1, ToDouble(Functions::GetPyramidUpgradeGoldPrice(pyramid + 1)),
+                  ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(pyramid + 1))};
+        for (int b : kRequired[pyramid + 1])
+          if (building[b] == 0) {
+            auto t = static_cast<SB>(b);
+            target = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)),
+                      ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
+            break;
+          }
+        if (Afford(target)) {
+          Buy(target, minute);
+          continue;
+        }
+      }
+      double wait = hasTarget ? std::max((target.gold - gold) / G, (target.solar - solar) / S) : 1e18;
+      // Value: seconds of income spent per doubling of the income it adds.
+      Offer best{};
+      double bestValue = 1e300;
+      auto consider = [&](const Offer& o, double value) {
+        if (value < bestValue) {
+          bestValue = value;
+          best = o;
+        }
+      };
+      for (int v = 0; v < 10; ++v) {
+        if (village[v] == 0 && villageOpen[v]) {
+          double price = ToDouble(Functions::VillageBuildGoldPrice(houses));
+          consider({0, v, price, 0}, (price / G) / (villageProd[std::min(10, s.lv_village_max())] / G));
+        } else if (village[v] > 0 && village[v] < s.lv_village_max()) {
+          int l = village[v] + 1;
+          double cost = villageGold[l] / G + villageSolar[l] / S;
+          consider({1, v, villageGold[l], villageSolar[l]}, cost / ((villageProd[l] - villageProd[l - 1]) / G));
+        }
+      }
+      for (int b = 0; b < 11; ++b) {
+        auto t = static_cast<SB>(b);
+        if (hasTarget && target.kind == 2 && target.index == b) continue;
+        Offer o{};
+        if (building[b] == 0 && buildingOpen[b])
+          o = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)), ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
+        else if (building[b] > 0 && building[b] < s.lv_building_max())
+          o = {3, b, 0, ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(t, building[b] + 1))};
+        else
+          continue;
+        double cost = o.gold / G + o.solar / S;
+        if (!IsTap(b)) {
+          consider(o, cost * 4);  // the Hotel pays through the nights it covers
+        } else {
+          double gained = SolarPerSecond(true, b) - SolarPerSecond(true);
+          consider(o, cost / std::max(gained / S, 1e-12));
+        }
+      }
+      if (bestValue == 1e300 || bestValue > wait || !Afford(best)) return;
+      Buy(best, minute);
+    }
+  }
+
+  void Run(int days) {
+    auto sessionsOf = [](int day) {
+      std::vector<std::pair<int, int>> s = {{8 * 60, 15}, {12 * 60 + 30, 15}, {18 * 60, 15}, {22 * 60, 15}};
+      if (day == 0) s[0].second = 45;
+      return s;
+    };
+    double lastOnline = -1;
+    for (int day = 0; day < days && pyramid < 7; ++day) {
+      for (auto [start, length] : sessionsOf(day)) {
+        double begin = day * 1440.0 + start;
+        if (lastOnline >= 0) {
+          double away = std::min((begin - lastOnline) * 60.0, Hotel());
+          gold += GoldPerSecond() * away;
+          solar += SolarPerSecond(false) * away;
+        }
+        for (int m = 0; m < length && pyramid < 7; ++m) {
+          gold += GoldPerSecond() * 60;
+          solar += SolarPerSecond(true) * 60;
+          Step(begin + m - 8 * 60);
+        }
+        lastOnline = begin + length;
+        if (pyramid >= 7) break;
+      }
+    }
+  }
+};
+
+void PlaySection(const EgyptState& s, double taps) {
+  std::printf("\n== Play-through of a regular player ==\n");
+  std::printf("Sessions: 45 min on the first morning, then 15 min at 08:00, 12:30, 18:00 and 22:00 (about 1 h a\n"
+              "day); %.1f taps a second while playing; offline reward collected plainly; no animals, festival,\n"
+              "ship, pigeons, quests, adverts or purchases (those all come on top).\n", taps);
+  Player p(s, taps);
+  p.Run(60);
+  for (const auto& e : p.events) {
+    double minutes = e.minute;
+    std::printf("  %-16s after %s (day %d)\n", e.what.c_str(), Duration(minutes * 60).c_str(),
+                static_cast<int>(minutes / 1440) + 1);
+  }
+  std::printf("  at the end: villages");
+  for (int v : p.village) std::printf(" %d", v);
+  std::printf(", buildings");
+  for (int b : p.building) std::printf(" %d", b);
+  std::printf("\n");
+  std::printf("\nHeadline: first pyramid upgrade after %s; last level after %s; Hotel capacity %s to %s.\n",
+              p.events.empty() ? "never" : Duration(p.events.front().minute * 60).c_str(),
+              p.pyramid < 7 ? "never (60 days)" : Duration(p.events.back().minute * 60).c_str(),
+              Duration(Functions::GetDormantTime(1).TotalSeconds()).c_str(),
+              Duration(Functions::GetDormantTime(s.lv_building_max()).TotalSeconds()).c_str());
+}
+
+}  // namespace
+
+
+int main(int argc, char** argv) {
+  std::string data = SANDREACH_DATA_DIR, section = "all";
+  double taps = 1.0;
+  int levels = 1000;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--data") data = next();
+    else if (a == "--section") section = next();
+    else if (a == "--taps") taps = std::stod(next());
+    else if (a == "--levels") levels = std::stoi(next());
+    else {
+      std::fprintf(stderr, "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+  EgyptState table;
+  std::string error;
+  if (!table.Parsing(data, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Balance of %s/%s.xml\n", data.c_str(), std::string(EgyptState::ResourcePath).c_str());
+  bool all = section == "all";
+  if (all || section == "village") VillageSection(table, levels);
+  if (all || section == "special") SpecialSection(table);
+  if (all || section == "pyramid") PyramidSection();
+  if (all || section == "hotel") HotelSection(table);
+  if (all || section == "play") PlaySection(table, taps);
+  if (g_failures) {
+    std::printf("\n%d price(s) fall below the one before.\n", g_failures);
+    return 3;
+  }
+  return 0;
+}
