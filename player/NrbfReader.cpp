@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/Decimal.h"
 #include "player/NrbfDocument.h"
 #include "player/NrbfFormat.h"
 
@@ -166,10 +167,9 @@ bool Reader::Primitive(uint8_t type, Value& out) {
     case PrimitiveType::Decimal: {
       std::string s;
       if (!String(s)) return false;
-      if (s.empty() || s.size() > 64) return Fail("bad decimal text");
-      for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == ',' || c == ' '))
-          return Fail("bad decimal text");
+      // .NET parses the text when it reads the stream and fails on what it cannot parse, so
+      // do the same here; the text itself is kept as it was stored.
+      if (s.size() > 128 || !::Decimal::TryParse(s)) return Fail("bad decimal text");
       out = Value(DecimalText{std::move(s)});
       return true;
     }
@@ -300,6 +300,8 @@ bool Reader::RecordValue(Value& out, int depth, int32_t* nullRun, bool topLevel)
   while (kind == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
     if (!ReadLibraryRecord() || !U8(kind)) return false;
   }
+  if (kind == 0 || kind > static_cast<uint8_t>(RecordType::ArraySingleString))
+    return Fail("bad record type " + std::to_string(kind));
   switch (static_cast<RecordType>(kind)) {
     case RecordType::ClassWithId:
     case RecordType::SystemClassWithMembers:

@@ -61,6 +61,7 @@ class Writer {
   bool ArrayRecord(const nrbf::Object* arr, int32_t id, int depth);
   bool RecordValue(const Value& v, int depth, const std::string& what);
   bool Compatible(const nrbf::Object* first, const nrbf::Object* obj) const;
+  static TypeInfo DeclaredAs(const Member& m);
 
   const Document& doc_;
   std::vector<uint8_t> out_;
@@ -159,6 +160,21 @@ void Writer::AdditionalInfo(const TypeInfo& t) {
   }
 }
 
+// .NET names a DateTime? member after the runtime type of the first instance's value: the boxed
+// DateTime if it has one, the Nullable type if it is null. Follow the value, so that a record
+// whose date was cleared or set after reading is written as .NET would write it.
+TypeInfo Writer::DeclaredAs(const Member& m) {
+  static const std::string kDateTime = "System.DateTime";
+  static const std::string kNullable =
+      "System.Nullable`1[[System.DateTime, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+  if (m.type.binaryType != BinaryType::SystemClass) return m.type;
+  const bool nullableDate = m.type.className == kDateTime || m.type.className.starts_with("System.Nullable`1[[System.DateTime,");
+  if (!nullableDate) return m.type;
+  if (m.value.Is<::DateTime>()) return TypeInfo::SystemClass(kDateTime);
+  if (m.value.IsNull() && m.type.className == kDateTime) return TypeInfo::SystemClass(kNullable);
+  return m.type;
+}
+
 bool Writer::Compatible(const nrbf::Object* first, const nrbf::Object* obj) const {
   if (first->members.size() != obj->members.size()) return false;
   for (size_t i = 0; i < obj->members.size(); ++i) {
@@ -189,14 +205,17 @@ bool Writer::ClassRecord(const nrbf::Object* obj, int32_t id, int depth) {
     I32(it->second.id);
   } else {
     const int32_t lib = obj->IsSystem() ? 0 : LibraryId(obj->library);
-    for (const Member& m : obj->members) Libraries(m.type);
+    std::vector<TypeInfo> types;
+    types.reserve(obj->members.size());
+    for (const Member& m : obj->members) types.push_back(DeclaredAs(m));
+    for (const TypeInfo& t : types) Libraries(t);
     Rec(obj->IsSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     I32(id);
     Str(obj->className);
     I32(static_cast<int32_t>(obj->members.size()));
     for (const Member& m : obj->members) Str(m.name);
-    for (const Member& m : obj->members) TypeHeader(m.type);
-    for (const Member& m : obj->members) AdditionalInfo(m.type);
+    for (const TypeInfo& t : types) TypeHeader(t);
+    for (const TypeInfo& t : types) AdditionalInfo(t);
     if (!obj->IsSystem()) I32(lib);
     if (it == metas_.end()) metas_[key] = WrittenMeta{id, obj};
   }

@@ -34,7 +34,8 @@ set(_nrbf_fuzz_src
   ${PROJECT_SOURCE_DIR}/player/NrbfDocument.cpp
   ${PROJECT_SOURCE_DIR}/player/NrbfDotNet.cpp
   ${PROJECT_SOURCE_DIR}/player/Base64.cpp
-  ${PROJECT_SOURCE_DIR}/core/DateTime.cpp)
+  ${PROJECT_SOURCE_DIR}/core/DateTime.cpp
+  ${PROJECT_SOURCE_DIR}/core/Decimal.cpp)
 set(_nrbf_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/player/nrbf_reader_fuzz)
 add_custom_command(
   OUTPUT ${_nrbf_fuzz_bin}
@@ -44,7 +45,7 @@ add_custom_command(
   DEPENDS ${_nrbf_fuzz_src}
           ${PROJECT_SOURCE_DIR}/player/NrbfDocument.h ${PROJECT_SOURCE_DIR}/player/NrbfFormat.h
           ${PROJECT_SOURCE_DIR}/player/NrbfDotNet.h ${PROJECT_SOURCE_DIR}/player/Base64.h
-          ${PROJECT_SOURCE_DIR}/core/DateTime.h
+          ${PROJECT_SOURCE_DIR}/core/DateTime.h ${PROJECT_SOURCE_DIR}/core/Decimal.h
   COMMENT "Building the NRBF reader fuzz target"
   VERBATIM)
 add_custom_target(nrbf_reader_fuzz ALL DEPENDS ${_nrbf_fuzz_bin})
@@ -57,3 +58,12 @@ add_test(NAME player.nrbf_reader_fuzz
     -P ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/RunFuzz.cmake)
 set_tests_properties(player.nrbf_reader_fuzz PROPERTIES LABELS "fuzz;player" TIMEOUT 180)
 # ---- end nrbf ----
+
+# ---- save: the helper the kill test stops with SIGKILL in the middle of saving ----
+add_executable(player_save_loop ${CMAKE_CURRENT_SOURCE_DIR}/player/save_loop/main.cc)
+target_link_libraries(player_save_loop PRIVATE sr_player)
+if(TARGET test_player)
+  add_dependencies(test_player player_save_loop)
+  target_compile_definitions(test_player PRIVATE SANDREACH_SAVE_LOOP="$<TARGET_FILE:player_save_loop>")
+endif()
+# ---- end save ----

@@ -163,8 +163,8 @@ public static class Peer {
       a.Value.isFirstReward = false;
       if (a.Value.isUnlock) a.Value.nextRewardTime = Now.AddHours((int)a.Key % 7);
     }
-    p.upgradeQuestList.AddRange(new[] { 3, 7, 12 });
-    p.buildQuestList.AddRange(new[] { 4, 5, 6, 8 });
+    foreach (int q in new[] { 3, 7, 12 }) p.upgradeQuestList.Add(q);
+    foreach (int q in new[] { 4, 5, 6, 8 }) p.buildQuestList.Add(q);
     p.todayDailyQuest.Add(QuestType.Daily_Nile, new DailyQuestInfo(Now.Date));
     p.todayDailyQuest.Add(QuestType.Daily_Gacha, new DailyQuestInfo(Now.Date) { isClear = true });
     p.todayDailyQuest.Add(QuestType.Daily_Complete, new DailyQuestInfo(Now.Date) { isClear = true, isRewarded = true });
