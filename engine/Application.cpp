@@ -36,7 +36,7 @@ double SteadyNow() {
 
 std::string Ms(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::snprintf(buf, sizeof buf, "%.4f", v);
   return buf;
 }
 
@@ -154,6 +154,10 @@ void Application::Unregister(Behaviour* b) {
 
 void Application::Awaken(Behaviour* b) {
   if (b->awoken_ || b->rejected_ || b->destroying_) return;
+  if (awakeBatch_ > 0) {
+    pendingAwake_.push_back(Weak<Behaviour>(b));
+    return;
+  }
   if (!b->OnEngineCreate()) {
     b->rejected_ = true;
     b->enabled_ = false;
@@ -163,6 +167,16 @@ void Application::Awaken(Behaviour* b) {
   b->awoken_ = true;
   Invoke(b, &Behaviour::Awake);
   if (b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) Invoke(b, &Behaviour::OnEnable);
+}
+
+void Application::EndAwakeBatch() {
+  if (awakeBatch_ <= 0 || --awakeBatch_ > 0) return;
+  // Awake may create more behaviours; they join the end of the list.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Behaviour* b = pendingAwake_[i].Get();
+    if (b && !b->awoken_ && b->owner_->activeInHierarchy()) Awaken(b);
+  }
+  pendingAwake_.clear();
 }
 
 void Application::RunStarts() {
@@ -374,7 +388,13 @@ void Application::LoadNow(const std::string& name) {
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
   active_ = std::make_unique<Scene>(name);
   Compact();
-  build(*active_);
+  BeginAwakeBatch();
+  try {
+    build(*active_);
+  } catch (const std::exception& e) {
+    Log::Error("building scene '" + name + "' failed: " + e.what());
+  }
+  EndAwakeBatch();
   if (name == startupScene_ && startupMs_ < 0) {
     startupPending_ = true;
     startupLoadFrame_ = Time::frameCount;

@@ -105,6 +105,13 @@ class Application {
   double meanLogicMs() const { return frames_ ? logicSeconds_ * 1000.0 / frames_ : 0.0; }
   int64_t framesRun() const { return frames_; }
 
+  // While a batch is open, Awake (and the Instance registration before it) of new behaviours
+  // waits until the outermost batch closes, then runs in creation order. Scene builders run
+  // inside a batch, so a builder can set a behaviour's fields after AddComponent and Awake
+  // sees them, and every object of the scene exists before the first Awake.
+  void BeginAwakeBatch() { ++awakeBatch_; }
+  void EndAwakeBatch();
+
   // Application-wide routines (owned by no behaviour, stopped only by Stop or Shutdown).
   RoutineHandle StartRoutine(Routine routine) { return routines_.Start(nullptr, std::move(routine)); }
 
@@ -170,6 +177,8 @@ class Application {
   std::vector<Behaviour*> behaviours_;
   std::size_t holes_ = 0;
   std::vector<Behaviour*> pendingStart_;
+  int awakeBatch_ = 0;
+  std::vector<Weak<Behaviour>> pendingAwake_;
   struct PendingDestroy {
     Weak<GameObject> object;
     double atTime;

@@ -40,7 +40,7 @@ class GameObject final : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  // A layer number (0 is "Default"); LayerNames maps names to numbers.
+  // A layer number (0 is "Default"); eng::Layers maps names to numbers.
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 

@@ -28,7 +28,7 @@ const char* Env(const char* name) {
 
 std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
-         "                 [--settings FILE] [--size WxH]\n";
+         "                 [--settings FILE] [--size WxH] [--time-server URL]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -81,6 +81,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (!take(o.dataDir)) return o;
     } else if (a == "--settings") {
       if (!take(o.settingsFile)) return o;
+    } else if (a == "--time-server") {
+      if (!take(o.timeServer)) return o;
     } else if (a == "--size") {
       std::string v;
       if (!take(v)) return o;

@@ -8,6 +8,7 @@
 //   --settings FILE      stored-settings file (else $SANDREACH_SETTINGS, or
 //                        $XDG_DATA_HOME/sandreach/settings.db, ~/.local/share/sandreach/settings.db)
 //   --size WxH           window size (default 1280x720)
+//   --time-server URL    web server whose Date header gives the server time
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct LaunchOptions {
   std::string screenshot;
   std::string dataDir;
   std::string settingsFile;
+  std::string timeServer;
   int width = 1280;
   int height = 720;
   bool help = false;

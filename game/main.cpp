@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Settings.h"
+#include "player/TimeServer.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   options.ResolvePaths(argc > 0 ? argv[0] : "", SANDREACH_SOURCE_DATA_DIR);
   eng::Resources::SetDataRoot(options.dataDir);
   ConnectStoredSettings(options.settingsFile);
+  if (!options.timeServer.empty()) TimeServer::SetAddress(options.timeServer);
   eng::Log::Info("data: " + options.dataDir + ", settings: " + options.settingsFile);
 
   eng::AppConfig config;

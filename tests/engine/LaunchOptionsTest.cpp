@@ -8,7 +8,7 @@ namespace {
 
 TEST(LaunchOptionsTest, ParsesTheFlags) {
   auto o = eng::LaunchOptions::Parse(
-      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360"});
+      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/"});
   EXPECT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
@@ -17,6 +17,7 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(o.settingsFile, "s.db");
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 360);
+  EXPECT_EQ(o.timeServer, "http://127.0.0.1:9/");
 
   const std::vector<std::vector<std::string>> bad = {
       {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="}};

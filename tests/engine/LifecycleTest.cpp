@@ -258,6 +258,28 @@ TEST_F(LifecycleTest, SceneChangeKeepsSurvivorsAndSingletonsFollowTheirScenes) {
   EXPECT_TRUE(eng::Log::RecentContains("Scenes/Nowhere"));
 }
 
+TEST_F(LifecycleTest, SceneBuilderSetsFieldsBeforeAwakeAndAllObjectsExistFirst) {
+  struct Panel : eng::Behaviour {
+    int size = 0;
+    int sizeAtAwake = -1;
+    bool sawOther = false;
+    void Awake() override {
+      sizeAtAwake = size;
+      sawOther = eng::GameObject::Find("Later") != nullptr;
+    }
+  };
+  Panel* panel = nullptr;
+  eng::SceneRegistry::Register("S", [&panel](eng::Scene&) {
+    panel = eng::GameObject::Create("Panel")->AddComponent<Panel>();
+    panel->size = 7;
+    eng::GameObject::Create("Later");
+  });
+  eng::SceneManager::LoadScene("S");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->sizeAtAwake, 7);
+  EXPECT_TRUE(panel->sawOther);
+}
+
 TEST_F(LifecycleTest, AsyncLoadReportsProgressOverFrames) {
   eng::SceneRegistry::Register("Next", [](eng::Scene&) { eng::GameObject::Create("X"); });
   auto op = eng::SceneManager::LoadSceneAsync("Next", 4);
