@@ -118,6 +118,7 @@ class SmallVector {
 
  private:
   void Grow(size_t n) {
+    n = std::max(n, N * 2);
     T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
     if (!p) throw std::bad_alloc();
     if (size_) std::memcpy(p, data_, size_ * sizeof(T));
