@@ -232,6 +232,27 @@ bool UserData::SaveData(bool isCloud, bool withLogin, std::function<void()> onSa
   return stored;
 }
 
+bool UserData::ReplaceStoredRecord(eng::Settings& settings, const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::string why;
+  std::unique_ptr<PlayerStat> record = FromStoredText(text, &why);
+  if (!record) return fail("the record cannot be read: " + why);
+  if (!PassesValidityTest(*record, true)) {
+    return fail("the game would not keep this record: the tutorial is not finished or a starting building is locked");
+  }
+  const std::string previous = settings.GetString(kGameDataKey);
+  if (!previous.empty() && previous != text) {
+    if (FromStoredText(previous)) settings.SetString(kBackupKey, previous);
+    else KeepAside(settings, previous);
+  }
+  settings.SetString(kGameDataKey, text);
+  if (!settings.Save()) return fail("the settings file could not be written: " + settings.Error());
+  return true;
+}
+
 void UserData::LoadData() {
   eng::Settings& settings = eng::GetSettings();
   const std::string text = settings.GetString(kGameDataKey);

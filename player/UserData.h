@@ -15,6 +15,10 @@
 #include "core/GameTypes.h"
 #include "player/PlayerStat.h"
 
+namespace eng {
+class Settings;
+}
+
 class UserData {
  public:
   using PlayerStat = ::PlayerStat;
@@ -92,6 +96,12 @@ class UserData {
   static bool PassesValidityTest(const PlayerStat& record, bool requireTutorialClear);
   // Brings a record written by an older version up to date, in release order.
   static void UpgradeRecord(PlayerStat& record);
+
+  // Puts a record text from outside (a copy pasted from another device) into a settings file as
+  // the stored record, after reading and testing it exactly as LoadData would. The record it
+  // replaces becomes the backup (an unreadable one is kept aside instead), all in one flush.
+  // Returns false with the reason in *error, changing nothing, when the text is refused.
+  static bool ReplaceStoredRecord(eng::Settings& settings, const std::string& text, std::string* error);
 
   static bool GetPushNotification();
   static void SetPushNotification(bool isNoti);
