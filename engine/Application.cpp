@@ -368,7 +368,8 @@ bool Application::RequestLoad(const std::string& name, std::shared_ptr<AsyncOper
     Log::Error("scene '" + name + "' is not registered");
     return false;
   }
-  if (!inFrame_ && frames <= 0 && !op) {
+  // A load asked for while a scene is being built waits for the end of the next frame.
+  if (!inFrame_ && !loading_ && frames <= 0 && !op) {
     LoadNow(name);
     return true;
   }
@@ -383,6 +384,7 @@ void Application::LoadNow(const std::string& name) {
     return;
   }
   SceneBuilder build = *found;
+  loading_ = true;
   // Unload: everything of the active scene goes, survivors live in the persistent scene.
   for (int round = 0; round < 8 && active_->rootCount() > 0; ++round)
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
@@ -395,6 +397,7 @@ void Application::LoadNow(const std::string& name) {
     Log::Error("building scene '" + name + "' failed: " + e.what());
   }
   EndAwakeBatch();
+  loading_ = false;
   if (name == startupScene_ && startupMs_ < 0) {
     startupPending_ = true;
     startupLoadFrame_ = Time::frameCount;

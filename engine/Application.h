@@ -178,6 +178,7 @@ class Application {
   std::size_t holes_ = 0;
   std::vector<Behaviour*> pendingStart_;
   int awakeBatch_ = 0;
+  bool loading_ = false;
   std::vector<Weak<Behaviour>> pendingAwake_;
   struct PendingDestroy {
     Weak<GameObject> object;

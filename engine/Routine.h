@@ -14,6 +14,8 @@
 // A routine runs up to its first wait as soon as it is started; afterwards the engine resumes it
 // once per frame, after every Update and before LateUpdate, as soon as its wait is over. A routine
 // may co_await another Routine: the inner one runs at once and the outer one goes on when it ends.
+// Pass what a routine needs as parameters (they live in the routine): a capturing lambda used as
+// a coroutine must outlive the routine, since its captures stay in the lambda object.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
