@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/Text.h"
+#include "tests/ui/UiTestEnv.h"
+#include "ui/LocalizationParsingManager.h"
+#include "ui/LocalizationTextSetting.h"
+
+namespace {
+
+using Lang = LocalizationParsingManager::LanguageType;
+
+LocalizationTextSetting* MakeText(const std::string& name, const std::string& key = "") {
+  auto* go = eng::GameObject::Create(name);
+  go->AddComponent<eng::Text>();
+  auto* s = go->AddComponent<LocalizationTextSetting>();
+  s->key = key;
+  return s;
+}
+
+std::string Shown(LocalizationTextSetting* s) { return s->text()->text(); }
+
+TEST(LocalizationTest, DeviceLanguageMapsAndOnlyThePlayersChoiceIsStored) {
+  uitest::StoredSettings stored;
+  {
+    uitest::Env env("Swedish");
+    auto* m = env.MakeManager();
+    EXPECT_EQ(m->currentLanguage(), Lang::English);
+    EXPECT_EQ(*m->LocalizationText("Button_Yes"), "Yes");
+    EXPECT_FALSE(eng::GetSettings().HasKey("LocalizationIndex"));
+    m->ChangeLanguage(Lang::German);
+    EXPECT_EQ(*m->LocalizationText("Button_Yes"), "Ja");
+  }
+  stored.Reopen();  // a new start, on a device still set to Swedish
+  {
+    uitest::Env env("Swedish");
+    EXPECT_EQ(env.MakeManager()->currentLanguage(), Lang::German);
+  }
+  // The device table, plain Chinese included.
+  struct Case {
+    const char* device;
+    Lang lang;
+  } cases[] = {{"Korean", Lang::Korean},      {"Japanese", Lang::Japanese},       {"ChineseSimplified", Lang::Chinese_Simplified},
+               {"ChineseTraditional", Lang::Chinese_Traditional}, {"German", Lang::German}, {"Italian", Lang::Italiano},
+               {"Spanish", Lang::Spanish},    {"French", Lang::French},           {"Portuguese", Lang::Portugues},
+               {"Thai", Lang::Thai},          {"Russian", Lang::Russian},         {"English", Lang::English},
+               {"Chinese", Lang::English},    {"Unknown", Lang::English}};
+  for (const Case& c : cases) EXPECT_EQ(LocalizationParsingManager::DeviceLanguageToType(c.device), c.lang) << c.device;
+}
+
+TEST(LocalizationTest, LiveSwitchRebuildsAnOpenDialogueInTheNewLanguageAndFont) {
+  uitest::StoredSettings stored;
+  uitest::Env env("English");
+  auto* m = env.MakeManager();
+  auto* box = MakeText("NPC_Text");
+  box->ChangeKey("Tutorial_txt_0");
+  auto* title = MakeText("Title", "Pop_Quit");
+  title->Initialize();
+  EXPECT_EQ(Shown(box), "Welcome, young pharaoh! The sands along the Nile are waiting for a new kingdom.");
+  EXPECT_EQ(box->text()->font(), eng::FontAsset::Get("Default"));
+
+  m->ChangeLanguage(Lang::Japanese);
+  EXPECT_EQ(Shown(box), *m->LocalizationText("Tutorial_txt_0"));
+  EXPECT_NE(Shown(box).find("ファラオ"), std::string::npos);
+  EXPECT_EQ(box->text()->font(), eng::FontAsset::Get("Japanese"));
+  EXPECT_EQ(Shown(title), "ゲーム終了");
+  EXPECT_TRUE(box->text()->MissingGlyphs().empty());
+
+  // A destroyed text leaves the list; the next switch does not reach it.
+  std::size_t before = m->registeredCount();
+  eng::GameObject::Destroy(title->gameObject());
+  env.app->Step();
+  EXPECT_EQ(m->registeredCount(), before - 1);
+  m->ChangeLanguage(Lang::Thai);
+  EXPECT_EQ(box->text()->font(), m->fonts.back());
+}
+
+TEST(LocalizationTest, TwoPlaceholdersInEveryLanguage) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  auto* t = MakeText("MissionText");
+  t->ChangeKey("quest3_Mission");
+  t->ReplaceLocalizationText(std::vector<std::string>{"*", "@"}, std::vector<std::string>{"3", "25"});
+  for (int i = 0; i < LocalizationParsingManager::kLanguageCount; ++i) {
+    m->ChangeLanguage(static_cast<Lang>(i));
+    std::string raw = *m->LocalizationText("quest3_Mission");
+    size_t star = raw.find('*'), at = raw.find('@');
+    ASSERT_NE(star, std::string::npos) << i;
+    ASSERT_NE(at, std::string::npos) << i;
+    std::string expect = raw;
+    expect.replace(expect.find('*'), 1, "3");
+    expect.replace(expect.find('@'), 1, "25");
+    EXPECT_EQ(Shown(t), expect) << "language " << i;
+  }
+}
+
+TEST(LocalizationTest, MissingKeyKeepsTheTextAndLogsObjectAndKey) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  auto* t = MakeText("AlertText");
+  t->ChangeKey("cost_info0");
+  ASSERT_EQ(Shown(t), "Not enough gold!");
+  auto action = t->onLocalizationAction();
+  eng::Log::ClearRecent();
+  t->ChangeKey("no_such_key");
+  EXPECT_EQ(Shown(t), "Not enough gold!");
+  EXPECT_TRUE(eng::Log::RecentContains("AlertText || key : no_such_key"));
+  EXPECT_EQ(t->onLocalizationAction(), action);  // nothing new registered
+  EXPECT_FALSE(m->LocalizationText("no_such_key").has_value());
+}
+
+TEST(LocalizationTest, ChainedStepsRunInOrderAndFontStepsOverride) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  auto* t = MakeText("Label");
+  t->ChangeKey("animal2_name");
+  t->AddWordBehind(" x3");
+  EXPECT_EQ(Shown(t), "Great Dane x3");
+  t->TextConnect("animal3_name", " & ");
+  EXPECT_EQ(Shown(t), "Great Dane x3 & Wolf");
+  t->ChangeFont(Lang::Korean);
+  m->ChangeLanguage(Lang::Russian);
+  EXPECT_EQ(Shown(t), "Немецкий дог x3 & Волк");
+  EXPECT_EQ(t->text()->font(), m->GetLocalFont(Lang::Korean));
+  t->ChangeKey("Pop_Rating");  // a whole-text step starts a new chain
+  EXPECT_EQ(Shown(t), "Нравится Sandreach?");
+  t->AddWordFront("> ");
+  EXPECT_EQ(Shown(t), "> Нравится Sandreach?");
+
+  auto* split = MakeText("Split");
+  split->key = "Pop_Save_txt";
+  split->TextSplit('.', 0);
+  m->ChangeLanguage(Lang::English);
+  EXPECT_EQ(Shown(split), "A cloud save from * @ already exists");
+
+  int calls = 0;
+  split->ChangeAction([&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  m->ChangeLanguage(Lang::French);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(LocalizationTest, FontRuleAndThaiIsAlwaysLast) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  ASSERT_EQ(m->fonts.size(), 5u);
+  EXPECT_EQ(m->GetLocalFont(Lang::Korean), m->fonts[0]);
+  EXPECT_EQ(m->GetLocalFont(Lang::Russian), m->fonts[0]);
+  EXPECT_EQ(m->GetLocalFont(Lang::Japanese), m->fonts[1]);
+  EXPECT_EQ(m->GetLocalFont(Lang::Chinese_Simplified), m->fonts[2]);
+  EXPECT_EQ(m->GetLocalFont(Lang::Chinese_Traditional), m->fonts[3]);
+  EXPECT_EQ(m->GetLocalFont(Lang::Thai), m->fonts[4]);
+  m->fonts.push_back(eng::FontAsset::Get("Default"));
+  m->fonts.push_back(eng::FontAsset::Get("Thai"));
+  EXPECT_EQ(m->GetLocalFont(Lang::Thai), m->fonts[6]);
+  EXPECT_EQ(m->LanguageToLocalCode(Lang::Portugues), "pt-BR");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "ui/LocalizationParsingManager.h"
+
+#include <algorithm>
+
+#include <pugixml.hpp>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+
+namespace {
+const char* kDefaultCodes[LocalizationParsingManager::kLanguageCount] = {
+    "ko", "en", "ja", "zh-Hans", "zh-Hant", "de", "it", "es", "fr", "pt-BR", "th", "ru"};
+const char* kDefaultFonts[] = {"Default", "Japanese", "ChineseSimplified", "ChineseTraditional", "Thai"};
+}  // namespace
+
+LocalizationParsingManager::LanguageType LocalizationParsingManager::DeviceLanguageToType(std::string_view s) {
+  if (s == "Korean") return LanguageType::Korean;
+  if (s == "Japanese") return LanguageType::Japanese;
+  if (s == "ChineseSimplified") return LanguageType::Chinese_Simplified;
+  if (s == "ChineseTraditional") return LanguageType::Chinese_Traditional;
+  if (s == "German") return LanguageType::German;
+  if (s == "Italian") return LanguageType::Italiano;
+  if (s == "Spanish") return LanguageType::Spanish;
+  if (s == "French") return LanguageType::French;
+  if (s == "Portuguese") return LanguageType::Portugues;
+  if (s == "Thai") return LanguageType::Thai;
+  if (s == "Russian") return LanguageType::Russian;
+  // English, plain "Chinese" without a script, and everything else.
+  return LanguageType::English;
+}
+
+void LocalizationParsingManager::LoadSceneData() {
+  localCode.assign(std::begin(kDefaultCodes), std::end(kDefaultCodes));
+  std::vector<std::string> fontNames(std::begin(kDefaultFonts), std::end(kDefaultFonts));
+  outlineMaterial.assign(fontNames.size(), OutlineMaterial{});
+  if (auto xml = eng::Resources::LoadText("UI/LocalizationSetting")) {
+    pugi::xml_document doc;
+    if (doc.load_string(xml->c_str())) {
+      pugi::xml_node root = doc.child("LocalizationSetting");
+      std::vector<std::string> codes;
+      for (pugi::xml_node c : root.child("localCode").children("code")) codes.push_back(c.text().as_string());
+      if (codes.size() == static_cast<size_t>(kLanguageCount)) localCode = codes;
+      std::vector<std::string> names;
+      std::vector<OutlineMaterial> outlines;
+      for (pugi::xml_node f : root.child("fonts").children("font")) {
+        names.push_back(f.attribute("asset").as_string());
+        OutlineMaterial m;
+        m.width = f.attribute("outline").as_float(m.width);
+        float c[4];
+        if (eng::UILayout::ParseColor(f.attribute("outlineColor").as_string(), c)) m.color = {c[0], c[1], c[2], c[3]};
+        outlines.push_back(m);
+      }
+      if (!names.empty()) {
+        fontNames = names;
+        outlineMaterial = outlines;
+      }
+    }
+  }
+  fonts.clear();
+  for (const auto& n : fontNames) fonts.push_back(eng::FontAsset::Get(n));
+}
+
+void LocalizationParsingManager::Awake() {
+  LoadSceneData();
+  int stored = eng::GetSettings().GetInt("LocalizationIndex", -1);
+  if (stored >= 0 && stored < kLanguageCount) {
+    currentLanguage_ = static_cast<LanguageType>(stored);
+  } else {
+    // Not stored: until the player picks a language, the device decides at every start.
+    currentLanguage_ = DeviceLanguageToType(eng::GetDevice().SystemLanguage());
+  }
+  LoadLanguageFile();
+}
+
+bool LocalizationParsingManager::LoadLanguageFile() {
+  localXmlDic_.clear();
+  currentLightFont = GetLocalFont(currentLanguage_);
+  std::string path = "Localization/sandreach_lang_" + LanguageToLocalCode(currentLanguage_);
+  auto text = eng::Resources::LoadText(path);
+  if (!text) {
+    eng::Log::Error("localisation file missing: " + path);
+    return false;
+  }
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text->data(), text->size())) {
+    eng::Log::Error("localisation file malformed: " + path);
+    return false;
+  }
+  // The root element, then its first group; each child of the group is key -> text.
+  pugi::xml_node root = doc.first_child();
+  while (root && root.type() != pugi::node_element) root = root.next_sibling();
+  pugi::xml_node group = root.first_child();
+  while (group && group.type() != pugi::node_element) group = group.next_sibling();
+  for (pugi::xml_node e = group.first_child(); e; e = e.next_sibling()) {
+    if (e.type() != pugi::node_element) continue;
+    localXmlDic_.emplace(e.name(), e.text().as_string());
+  }
+  return true;
+}
+
+std::optional<std::string> LocalizationParsingManager::LocalizationText(std::string_view key) const {
+  auto it = localXmlDic_.find(std::string(key));
+  if (it == localXmlDic_.end()) return std::nullopt;
+  return it->second;
+}
+
+void LocalizationParsingManager::ChangeLanguage(LanguageType lang) {
+  localXmlDic_.clear();
+  currentLanguage_ = lang;
+  eng::Settings& s = eng::GetSettings();
+  s.SetInt("LocalizationIndex", static_cast<int>(lang));
+  if (!s.Save()) eng::Log::Warning("could not store the language choice");
+  LoadLanguageFile();
+  // Texts may register or unregister while refreshing; run the list as it stood.
+  auto actions = onLanguageChange_;
+  for (const auto& a : actions)
+    if (a && *a) (*a)();
+}
+
+std::string LocalizationParsingManager::LanguageToLocalCode(LanguageType lang) const {
+  int i = static_cast<int>(lang);
+  if (i < 0 || i >= static_cast<int>(localCode.size())) return "en";
+  return localCode[i];
+}
+
+const eng::FontAsset* LocalizationParsingManager::GetLocalFont(LanguageType lang) const {
+  if (fonts.empty()) return eng::FontAsset::DefaultFont();
+  int i = 0;
+  switch (lang) {
+    case LanguageType::Japanese:
+    case LanguageType::Chinese_Simplified:
+    case LanguageType::Chinese_Traditional:
+      i = static_cast<int>(lang) - 1;
+      break;
+    case LanguageType::Thai:
+      i = static_cast<int>(fonts.size()) - 1;
+      break;
+    default:
+      i = 0;
+  }
+  i = std::clamp(i, 0, static_cast<int>(fonts.size()) - 1);
+  return fonts[i] ? fonts[i] : eng::FontAsset::DefaultFont();
+}
+
+void LocalizationParsingManager::ChangeFont(eng::Text* text, bool isOutline) const {
+  if (!text) return;
+  text->SetFont(currentLightFont);
+  if (!isOutline || outlineMaterial.empty()) return;
+  int i = 0;
+  switch (currentLanguage_) {
+    case LanguageType::Japanese:
+    case LanguageType::Chinese_Simplified:
+    case LanguageType::Chinese_Traditional:
+      i = static_cast<int>(currentLanguage_) - 1;
+      break;
+    case LanguageType::Thai:
+      i = static_cast<int>(fonts.size()) - 1;
+      break;
+    default:
+      i = 0;
+  }
+  i = std::clamp(i, 0, static_cast<int>(outlineMaterial.size()) - 1);
+  text->outlineWidth = outlineMaterial[i].width;
+  text->outlineColor = outlineMaterial[i].color;
+}
+
+void LocalizationParsingManager::AddOnLocalization(const RefreshAction& action) {
+  if (action) onLanguageChange_.push_back(action);
+}
+
+void LocalizationParsingManager::DeleteOnLocalization(const RefreshAction& action) {
+  auto it = std::find(onLanguageChange_.begin(), onLanguageChange_.end(), action);
+  if (it != onLanguageChange_.end()) onLanguageChange_.erase(it);
+}
