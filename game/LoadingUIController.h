@@ -1,0 +1,35 @@
+#pragma once
+// The loading overlay shown while adverts, sign-in and cloud loads wait: "LOADING" with one,
+// two, then no trailing dots, a step every half second.
+#include <functional>
+#include <string>
+
+#include "engine/PersistentSingleton.h"
+#include "engine/Routine.h"
+
+class LoadingUIController : public eng::PersistentSingleton<LoadingUIController> {
+ public:
+  // The overlay's canvas and text element, connected by the interface layer.
+  std::function<void(bool)> canvasEnabled;
+  std::function<void(const std::string&)> setLoadingText;
+
+  void SetOnOffUI(bool isOn);
+  // Shows the overlay and hides it again after `duration` seconds.
+  void SetOnUI(float duration);
+  void Close() { SetOnOffUI(false); }
+
+  bool isEnabled = false;
+  float tick = 0;
+  int dotIndex = 0;
+  const std::string& loadingText() const { return text_; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  eng::Routine CloseAfter(float duration);
+  void ShowText();
+
+  std::string text_;
+  eng::RoutineHandle closing_;
+};
