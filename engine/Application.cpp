@@ -425,6 +425,7 @@ void Application::Step(double seconds) {
   if (shutDown_) return;
   if (seconds < 0) seconds = 0;
   const double logicStart = SteadyNow();
+  double logicStartAdjust = 0.0;
   inFrame_ = true;
 
   if (frameClock_) frameClock_->Advance(seconds);
@@ -437,7 +438,13 @@ void Application::Step(double seconds) {
   Time::time += scaled;
   fixedAccumulator_ += scaled;
 
-  if (backend_) backend_->PollEvents(*this);
+  // Pumping the platform's event queue is the system's time, not the game's: kept out of the
+  // logic figure.
+  if (backend_) {
+    const double pollStart = SteadyNow();
+    backend_->PollEvents(*this);
+    logicStartAdjust = SteadyNow() - pollStart;
+  }
   input_.BeginFrame();
   dispatcher_.RunPending();
   DeliverLifecycle();
@@ -463,7 +470,7 @@ void Application::Step(double seconds) {
         Invoke(b, &Behaviour::LateUpdate);
     }
   }
-  double logic = SteadyNow() - logicStart;
+  double logic = SteadyNow() - logicStart - logicStartAdjust;
 
   if (backend_ && backend_->HasGraphics()) {
     backend_->BeginFrame(config_.clearColor);
