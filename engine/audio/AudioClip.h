@@ -1,0 +1,43 @@
+#pragma once
+// A sound loaded from the packaged resources ("Sounds/sfx/ui_button"), decoded once into the
+// device's sample format and shared by every source that plays it. Without an audio device a
+// clip still knows whether its file exists, but holds no samples and has length 0.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class AudioClip {
+ public:
+  // The clip at a resource path, from the cache or loaded now; null when no such file exists
+  // or it cannot be decoded.
+  static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+  // Drops every cached clip (the audio system does this when the device closes).
+  static void ClearCache();
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Seconds at pitch 1 (0 without a device).
+  float length() const { return length_; }
+  bool hasSamples() const { return chunk_ != nullptr; }
+
+  // The samples to play at a pitch: the clip itself at 1, else a resampled copy kept for
+  // later plays at the same pitch (pitch rounded to hundredths).
+  Mix_Chunk* ChunkForPitch(float pitch);
+
+ private:
+  AudioClip() = default;
+  std::string path_;
+  float length_ = 0.0f;
+  Mix_Chunk* chunk_ = nullptr;
+  std::map<int, Mix_Chunk*> pitched_;  // by pitch x 100
+};
+
+}  // namespace eng
