@@ -35,13 +35,19 @@ glm::vec3 Vec3(const json& j, glm::vec3 fallback) {
   return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
 }
 
+// Glowing parts (night lights) light themselves and cast no shadow.
+void AddRenderer(GameObject& g, const ModelNode& n) {
+  auto* r = g.AddComponent<MeshRenderer>(n.mesh, n.material);
+  if (n.material.emissive != glm::vec3(0.0f)) r->castShadows = false;
+}
+
 GameObject* BuildNode(const ModelData& model, int index, GameObject* parent) {
   const ModelNode& n = model.nodes[index];
   GameObject* g = GameObject::Create(n.name.empty() ? "Node" : n.name, parent);
   g->transform().SetLocalPosition(n.translation);
   g->transform().SetLocalRotation(n.rotation);
   g->transform().SetLocalScale(n.scale);
-  if (n.mesh) g->AddComponent<MeshRenderer>(n.mesh, n.material);
+  if (n.mesh) AddRenderer(*g, n);
   for (int c : n.children) BuildNode(model, c, g);
   return g;
 }
@@ -147,7 +153,7 @@ bool SceneLoader::AttachModel(GameObject& target, std::string_view modelPath) {
     const ModelNode& root = model->nodes[model->roots[0]];
     bool identity = root.translation == glm::vec3(0.0f) && root.rotation == glm::quat(1, 0, 0, 0) && root.scale == glm::vec3(1.0f);
     if (identity) {
-      if (root.mesh) target.AddComponent<MeshRenderer>(root.mesh, root.material);
+      if (root.mesh) AddRenderer(target, root);
       for (int c : root.children) BuildNode(*model, c, &target);
       return true;
     }

@@ -113,9 +113,9 @@ def write_models(data):
 LIGHTS = {
     # time of day: sun colour, rotation (pitch, yaw, roll in degrees), intensity, shadow strength, ambient
     "lightInfo_00": {"dirLightColor": [0.50, 0.60, 0.95], "dirLightRotation": [58, 150, 0], "dirLightIntensity": 0.42, "shadowStrength": 0.45, "ambientColor": [0.20, 0.25, 0.42]},
-    "lightInfo_06": {"dirLightColor": [1.00, 0.74, 0.52], "dirLightRotation": [22, 95, 0], "dirLightIntensity": 1.00, "shadowStrength": 0.70, "ambientColor": [0.58, 0.52, 0.56]},
-    "lightInfo_12": {"dirLightColor": [1.00, 0.95, 0.86], "dirLightRotation": [52, 125, 0], "dirLightIntensity": 1.15, "shadowStrength": 0.62, "ambientColor": [0.60, 0.62, 0.70]},
-    "lightInfo_18": {"dirLightColor": [1.00, 0.58, 0.34], "dirLightRotation": [20, 165, 0], "dirLightIntensity": 0.95, "shadowStrength": 0.72, "ambientColor": [0.58, 0.44, 0.48]},
+    "lightInfo_06": {"dirLightColor": [1.00, 0.74, 0.52], "dirLightRotation": [22, 95, 0], "dirLightIntensity": 0.85, "shadowStrength": 0.72, "ambientColor": [0.48, 0.44, 0.50]},
+    "lightInfo_12": {"dirLightColor": [1.00, 0.94, 0.84], "dirLightRotation": [52, 125, 0], "dirLightIntensity": 0.92, "shadowStrength": 0.7, "ambientColor": [0.50, 0.52, 0.60]},
+    "lightInfo_18": {"dirLightColor": [1.00, 0.58, 0.34], "dirLightRotation": [20, 165, 0], "dirLightIntensity": 0.85, "shadowStrength": 0.74, "ambientColor": [0.48, 0.37, 0.42]},
 }
 
 
@@ -173,6 +173,7 @@ def build_scene():
           "cycleNormalizeTime": 0.5, "changeToDay": 6, "changeToNight": 20}
     dn.update(LIGHTS)
     objs.append(obj("DayNight", components={"DayNightController": dn}))
+    objs.append(obj("TouchManager", components={"TouchManager": {"shortTouchDistance": 50}}))
     objs.append(obj("AmbientLight", active=False, components={"AmbientLightController": {"_ambientLightColor": LIGHTS["lightInfo_12"]["ambientColor"]}}))
 
     # Pyramid: eight level models first, then the plaza and its walk spots.

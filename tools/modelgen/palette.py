@@ -1,14 +1,14 @@
 """Colours of the Nile valley: warm sand, sun-dried brick, limestone, gold and lapis."""
 
-SAND = (0.93, 0.78, 0.52)
+SAND = (0.90, 0.73, 0.47)
 SAND_DARK = (0.84, 0.66, 0.42)
-SAND_LIGHT = (0.97, 0.87, 0.65)
+SAND_LIGHT = (0.94, 0.82, 0.60)
 DUNE = (0.95, 0.74, 0.45)
 EARTH = (0.70, 0.52, 0.34)
 MUD = (0.74, 0.54, 0.35)
 MUDBRICK = (0.80, 0.60, 0.40)
 MUD_DARK = (0.55, 0.38, 0.24)
-PLASTER = (0.95, 0.90, 0.80)
+PLASTER = (0.93, 0.86, 0.74)
 LIMESTONE = (0.94, 0.87, 0.70)
 LIMESTONE_DARK = (0.82, 0.73, 0.56)
 SANDSTONE = (0.88, 0.70, 0.50)

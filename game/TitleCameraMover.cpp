@@ -1,0 +1,156 @@
+#include "game/TitleCameraMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Ease.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "game/CameraMoveController.h"
+
+TitleCameraMover* TitleCameraMover::Instance = nullptr;
+
+namespace {
+template <class F, class... A>
+void Call(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}
+}  // namespace
+
+void TitleCameraMover::Awake() {
+  Instance = this;
+  if (eng::GameObject* parent = gameObject()->parent()) {
+    auto find = [&](const char* n) { return parent->FindChild(n); };
+    if (!ingameCamPos) ingameCamPos = find("ingameCamPos");
+    if (!titleCamPos) titleCamPos = find("titleCamPos");
+    if (!villageZoomPos) villageZoomPos = find("villageZoomPos");
+    if (!pyramidZoomPos) pyramidZoomPos = find("pyramidZoomPos");
+    if (!tutankhamenZoomPos) tutankhamenZoomPos = find("tutankhamenZoomPos");
+    if (!luxorZoomPos) luxorZoomPos = find("luxorZoomPos");
+  }
+}
+
+void TitleCameraMover::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+eng::GameObject* TitleCameraMover::cameraObject() const {
+  eng::GameObject* me = gameObject();
+  if (eng::GameObject* c = me->FindChild("Main Camera")) return c;
+  return me->childCount() ? me->GetChild(0) : nullptr;
+}
+
+void TitleCameraMover::LateUpdate() { Advance(eng::Time::deltaTime); }
+
+void TitleCameraMover::Advance(float dt) {
+  if (isDirect_) {
+    if (eng::GameObject* cam = cameraObject()) {
+      eng::Transform& t = cam->transform();
+      t.SetLocalPosition(glm::mix(t.localPosition(), glm::vec3(0.0f, 0.0f, CameraMoveController::zoomDefault), std::min(1.0f, dt * 4.0f)));
+    }
+  }
+  if (isDirect_ && isAnimalDirect_ && animalTarget) {
+    glm::vec3 p = animalTarget->transform().position();
+    Call(hooks.placeGodRay, p + glm::vec3(0.0f, 1.0f, 0.0f));
+    // The rig's frame is turned 45 degrees about the vertical from the world's.
+    glm::quat back = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+    glm::vec3 goal = back * p + animalCamPos;
+    eng::Transform& rig = transform();
+    rig.SetLocalPosition(glm::mix(rig.localPosition(), goal, std::min(1.0f, dt * 4.0f)));
+  }
+}
+
+void TitleCameraMover::Hide() {
+  Call(hooks.showAllAnchors, false);
+  Call(hooks.showToastPopup, false);
+}
+
+void TitleCameraMover::Restore() {
+  Call(hooks.showAllAnchors, true);
+  Call(hooks.showToastPopup, true);
+}
+
+void TitleCameraMover::MoveTo(eng::GameObject* marker, std::function<void()> onArrive) {
+  if (!marker) {
+    if (onArrive) onArrive();
+    return;
+  }
+  eng::Tweens::Kill(gameObject());
+  eng::Tweens::MoveLocal(gameObject(), marker->transform().localPosition(), kMoveTime)->OnComplete(std::move(onArrive));
+}
+
+void TitleCameraMover::GameStartSetting() {
+  if (titleCamPos) transform().SetLocalPosition(titleCamPos->transform().localPosition());
+  StartCoroutine(TitleToMap());
+}
+
+eng::Routine TitleCameraMover::TitleToMap() {
+  isDirect_ = true;
+  if (ingameCamPos) {
+    eng::Tweens::Kill(gameObject());
+    eng::Tweens::MoveLocal(gameObject(), ingameCamPos->transform().localPosition(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
+  }
+  co_await eng::WaitForSeconds(kTitleMoveTime);
+  isDirect_ = false;
+  if (hooks.gameStartRoutine) co_await hooks.gameStartRoutine();
+}
+
+void TitleCameraMover::GetPyramidUpgradeDirect() { StartCoroutine(PyramidSequence()); }
+
+eng::Routine TitleCameraMover::PyramidSequence() {
+  Hide();
+  isDirect_ = true;
+  co_await eng::WaitForSeconds(1.0f);
+  MoveTo(pyramidZoomPos, [this] {
+    if (hooks.pyramidUpgradeFx)
+      hooks.pyramidUpgradeFx([this] { Call(hooks.pyramidModelSetting); });
+    else
+      Call(hooks.pyramidModelSetting);
+  });
+  co_await eng::WaitForSeconds(7.0f);
+  MoveTo(ingameCamPos, [this] {
+    isDirect_ = false;
+    Restore();
+  });
+}
+
+void TitleCameraMover::CoroutineTutankhamenBuildDirect() { StartCoroutine(BuildSequence(tutankhamenZoomPos)); }
+void TitleCameraMover::CoroutineLuxorBuildDirect() { StartCoroutine(BuildSequence(luxorZoomPos)); }
+
+eng::Routine TitleCameraMover::BuildSequence(eng::GameObject* marker) {
+  Call(hooks.showToastPopup, false);
+  isDirect_ = true;
+  co_await eng::WaitForSeconds(3.0f);
+  Hide();
+  co_await eng::WaitForSeconds(1.0f);
+  MoveTo(marker, nullptr);
+  co_await eng::WaitForSeconds(5.0f);
+  MoveTo(ingameCamPos, [this] {
+    isDirect_ = false;
+    Restore();
+  });
+}
+
+void TitleCameraMover::GetAnimalDirect(eng::GameObject* target) {
+  Call(hooks.godRay, true);
+  Hide();
+  Call(hooks.playSound, std::string("Sounds/sfx/sfx_gacha"), 0.8f);
+  isDirect_ = true;
+  isAnimalDirect_ = true;
+  animalTarget = target;
+  StartCoroutine(AnimalSequence());
+}
+
+eng::Routine TitleCameraMover::AnimalSequence() {
+  co_await eng::WaitForSeconds(5.0f);
+  isDirect_ = false;
+  MoveTo(ingameCamPos, [this] {
+    isAnimalDirect_ = false;
+    animalTarget = nullptr;
+    Call(hooks.godRay, false);
+    Restore();
+    if (hooks.ticketPackageDue && hooks.ticketPackageDue())
+      eng::Tweens::DelayedCall(0.5f, [this] { Call(hooks.openTicketPackage); }, false, gameObject());
+  });
+}
