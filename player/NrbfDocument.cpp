@@ -26,6 +26,27 @@ PrimitiveType Value::Primitive() const {
   return std::visit(V{}, data_);
 }
 
+Value ZeroOf(PrimitiveType p) {
+  switch (p) {
+    case PrimitiveType::Boolean: return Value(false);
+    case PrimitiveType::Byte: return Value(uint8_t{0});
+    case PrimitiveType::SByte: return Value(int8_t{0});
+    case PrimitiveType::Char: return Value(Char{});
+    case PrimitiveType::Decimal: return Value(DecimalText{"0"});
+    case PrimitiveType::Double: return Value(0.0);
+    case PrimitiveType::Single: return Value(0.0f);
+    case PrimitiveType::Int16: return Value(int16_t{0});
+    case PrimitiveType::UInt16: return Value(uint16_t{0});
+    case PrimitiveType::Int32: return Value(int32_t{0});
+    case PrimitiveType::UInt32: return Value(uint32_t{0});
+    case PrimitiveType::Int64: return Value(int64_t{0});
+    case PrimitiveType::UInt64: return Value(uint64_t{0});
+    case PrimitiveType::TimeSpan: return Value(::TimeSpan{});
+    case PrimitiveType::DateTime: return Value(::DateTime{});
+    default: return Value();
+  }
+}
+
 const Member* Object::Find(std::string_view name) const {
   for (const Member& m : members)
     if (m.name == name) return &m;
@@ -65,26 +86,7 @@ Object* Document::NewArray(TypeInfo elementType, size_t n) {
   obj->isArray = true;
   obj->lengths.push_back(static_cast<int32_t>(n));
   if (elementType.binaryType == BinaryType::Primitive) {
-    Value zero;
-    switch (elementType.primitive) {
-      case PrimitiveType::Boolean: zero = Value(false); break;
-      case PrimitiveType::Byte: zero = Value(uint8_t{0}); break;
-      case PrimitiveType::SByte: zero = Value(int8_t{0}); break;
-      case PrimitiveType::Char: zero = Value(Char{}); break;
-      case PrimitiveType::Decimal: zero = Value(DecimalText{"0"}); break;
-      case PrimitiveType::Double: zero = Value(0.0); break;
-      case PrimitiveType::Single: zero = Value(0.0f); break;
-      case PrimitiveType::Int16: zero = Value(int16_t{0}); break;
-      case PrimitiveType::UInt16: zero = Value(uint16_t{0}); break;
-      case PrimitiveType::Int32: zero = Value(int32_t{0}); break;
-      case PrimitiveType::UInt32: zero = Value(uint32_t{0}); break;
-      case PrimitiveType::Int64: zero = Value(int64_t{0}); break;
-      case PrimitiveType::UInt64: zero = Value(uint64_t{0}); break;
-      case PrimitiveType::TimeSpan: zero = Value(::TimeSpan{}); break;
-      case PrimitiveType::DateTime: zero = Value(::DateTime{}); break;
-      default: break;
-    }
-    obj->elements.assign(n, zero);
+    obj->elements.assign(n, ZeroOf(elementType.primitive));
   } else {
     obj->elements.resize(n);
   }

@@ -122,6 +122,9 @@ class Value {
   Data data_;
 };
 
+// default(T) of a primitive type; a null value for None, Null and String.
+Value ZeroOf(PrimitiveType p);
+
 struct Member {
   std::string name;
   TypeInfo type;  // as the class metadata declares it; the first instance of a class decides it

@@ -231,17 +231,11 @@ Object* Builder::List(const Type& element, std::vector<Value> items, int32_t cap
   } else {
     arr = Array(element, std::move(items));
     // The slots past _size hold default(T).
+    arr->elements.reserve(static_cast<size_t>(capacity));
     while (static_cast<int32_t>(arr->elements.size()) < capacity) {
       if (element.kind() == Type::Kind::Enum) arr->elements.push_back(Enum(element.name(), 0));
-      else if (element.kind() == Type::Kind::Primitive) arr->elements.push_back(Value(int32_t{0}));
+      else if (element.kind() == Type::Kind::Primitive) arr->elements.push_back(ZeroOf(element.primitive()));
       else arr->elements.emplace_back();
-    }
-    if (element.kind() == Type::Kind::Primitive && element.primitive() != PrimitiveType::Int32) {
-      // Zero of the element type for the unused slots.
-      Object* zeros = doc_.NewArray(element.ElementType(), static_cast<size_t>(capacity));
-      for (int32_t i = 0; i < size; ++i) zeros->elements[i] = arr->elements[i];
-      arr->elements = std::move(zeros->elements);
-      zeros->elements.clear();
     }
     arr->lengths = {capacity};
   }
