@@ -81,7 +81,10 @@ void TitleCameraMover::MoveTo(eng::GameObject* marker, std::function<void()> onA
 }
 
 void TitleCameraMover::GameStartSetting() {
-  if (titleCamPos) transform().SetLocalPosition(titleCamPos->transform().localPosition());
+  if (titleCamPos) {
+    transform().SetLocalPosition(titleCamPos->transform().localPosition());
+    transform().SetLocalRotation(titleCamPos->transform().localRotation());
+  }
   StartCoroutine(TitleToMap());
 }
 
@@ -90,6 +93,7 @@ eng::Routine TitleCameraMover::TitleToMap() {
   if (ingameCamPos) {
     eng::Tweens::Kill(gameObject());
     eng::Tweens::MoveLocal(gameObject(), ingameCamPos->transform().localPosition(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
+    eng::Tweens::Rotate(gameObject(), ingameCamPos->transform().localEulerAngles(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
   }
   co_await eng::WaitForSeconds(kTitleMoveTime);
   isDirect_ = false;

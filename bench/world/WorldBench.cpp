@@ -3,7 +3,8 @@
 // an offscreen GL ES context.
 //
 //   bench_world                         run the benchmark (figures per frame in the counters)
-//   bench_world --screenshot out.png    also write one frame as PNG [--night] [--title]
+//   bench_world --screenshot out.png    write one frame as PNG instead
+//               [--night] [--time T]    (T: time of day 0..1, 0.5 noon) [--title] (title view)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,9 @@
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldPreview.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/GameObject.h"
+#include "game/DayNightController.h"
+#include "game/WorldSceneComponents.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ struct World {
   bool ok = false;
 };
 
-World MakeWorld(bool night, bool title) {
+World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   World w;
@@ -41,10 +45,21 @@ World MakeWorld(bool night, bool title) {
   eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
   if (!w.app->Init()) return w;
   std::string error;
-  if (eng::SceneLoader::Load("Scenes/01_GameScene", &error).empty()) {
+  WorldSceneOptions scene;
+  scene.startTitleHandOver = false;
+  if (!BuildWorldScene(scene, &error)) {
     std::fprintf(stderr, "scene: %s\n", error.c_str());
     return w;
   }
+  if (timeOfDay < 0.0f) timeOfDay = night ? 0.93f : 0.5f;
+  if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
+    if (auto* d = dn->GetComponent<DayNightController>()) {
+      d->cycleNormalizeTime = timeOfDay;
+      d->dayNightMode = DayNightTestMode::DayNightFix;
+      d->ApplyLight(timeOfDay);
+      d->CheckDayNight(true);
+      night = d->CurrentDayNightState == DayNightState::Night;
+    }
   eng::WorldPreviewOptions opt;
   opt.night = night;
   opt.ingameCamera = !title;
@@ -80,12 +95,15 @@ BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
   std::string shot;
   bool night = false, title = false;
+  float timeOfDay = -1.0f;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
       shot = argv[++i];
     } else if (!std::strcmp(argv[i], "--night")) {
       night = true;
+    } else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) {
+      timeOfDay = static_cast<float>(std::atof(argv[++i]));
     } else if (!std::strcmp(argv[i], "--title")) {
       title = true;
     } else {
@@ -93,7 +111,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!shot.empty()) {
-    World w = MakeWorld(night, title);
+    World w = MakeWorld(night, title, timeOfDay);
     if (!w.ok) return 1;
     for (int i = 0; i < 3; ++i) w.app->Step();
     bool ok = w.app->SaveScreenshotNow(shot);

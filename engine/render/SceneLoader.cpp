@@ -168,6 +168,7 @@ GameObject* SceneLoader::Instantiate(std::string_view modelPath, GameObject* par
   if (name.empty()) name = model->roots.size() == 1 ? model->nodes[model->roots[0]].name : std::string("Model");
   GameObject* g = GameObject::Create(name.empty() ? "Model" : name, parent);
   AttachModel(*g, modelPath);
+  if (parent) ApplyLayer(*g, parent->layer());
   return g;
 }
 

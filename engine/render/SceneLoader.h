@@ -35,7 +35,8 @@ class SceneLoader {
   // Gives `target` the model's meshes: its single root node merges into target (several roots
   // become children). Node names are kept, so parts such as "Night_Environment" can be found.
   static bool AttachModel(GameObject& target, std::string_view modelPath);
-  // A new object named `name` (the model's root node name when empty) carrying the model.
+  // A new object named `name` (the model's root node name when empty) carrying the model; it
+  // takes its parent's layer, so a model placed under a plot can be tapped like the plot.
   static GameObject* Instantiate(std::string_view modelPath, GameObject* parent = nullptr, std::string name = {});
 
   // Layer numbers by name: Default 0, TransparentFX 1, Ignore Raycast 2, Water 4, UI 5, Tile 8.

@@ -81,7 +81,10 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
   if (GameObject* root = GameObject::Find("CameraRoot", true)) {
     GameObject* rig = root->FindChild("CameraRig");
     GameObject* marker = root->FindChild(options.ingameCamera ? "ingameCamPos" : "titleCamPos");
-    if (rig && marker) rig->transform().SetLocalPosition(marker->transform().localPosition());
+    if (rig && marker) {
+      rig->transform().SetLocalPosition(marker->transform().localPosition());
+      rig->transform().SetLocalRotation(marker->transform().localRotation());
+    }
   }
 
   std::vector<GameObject*> people;

@@ -152,17 +152,19 @@ def build_scene():
     ingame = (-1, 43, -50)
     markers = {
         "ingameCamPos": ingame,
-        "titleCamPos": (-1, 66, -84),
+        "titleCamPos": (-1, 19, -80),
         "villageZoomPos": (VILLAGE_UV[0][0], 20, VILLAGE_UV[0][1] - 18),
         "pyramidZoomPos": (PYRAMID_UV[0], 30, PYRAMID_UV[1] - 24),
         "tutankhamenZoomPos": (SPECIAL_UV[2][0], 18, SPECIAL_UV[2][1] - 16),
         "luxorZoomPos": (SPECIAL_UV[4][0], 20, SPECIAL_UV[4][1] - 18),
     }
-    cam_children = [obj("CameraRig", position=markers["titleCamPos"], rotation=(48, 0, 0),
+    cam_children = [obj("CameraRig", position=markers["titleCamPos"], rotation=(14, 0, 0),
                         components={"CameraMoveController": {}, "TitleCameraMover": {m: m for m in markers}},
                         children=[obj("Main Camera", components={"Camera": {"fieldOfView": 42, "near": 0.5, "far": 420}})])]
+    # Markers carry the rig's turn too: the title view looks low over the map towards the
+    # horizon, every other view looks down on it.
     for k, p in markers.items():
-        cam_children.append(obj(k, position=p))
+        cam_children.append(obj(k, position=p, rotation=(14, 0, 0) if k == "titleCamPos" else (48, 0, 0)))
     objs.append(obj("CameraRoot", rotation=(0, 45, 0), children=cam_children))
 
     objs.append(obj("Directional Light", rotation=LIGHTS["lightInfo_12"]["dirLightRotation"],
