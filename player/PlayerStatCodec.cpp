@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "player/NrbfDotNet.h"
+#include "player/PlayerStatWriter.h"
 
 using nrbf::Object;
 using nrbf::Value;
@@ -565,14 +566,9 @@ PlayerStatCodec::Decoded PlayerStatCodec::FromDocument(const nrbf::Document& doc
   return out;
 }
 
-std::vector<uint8_t> PlayerStatCodec::Encode(const PlayerStat& record, std::string* error) {
-  nrbf::Document doc = ToDocument(record);
-  auto bytes = nrbf::Write(doc);
-  if (!bytes) {
-    if (error) *error = bytes.error().message;
-    return {};
-  }
-  return std::move(bytes.value());
+std::vector<uint8_t> PlayerStatCodec::Encode(const PlayerStat& record, std::string* /*error*/) {
+  // The direct writer gives the bytes nrbf::Write(ToDocument(record)) gives, without the document.
+  return PlayerStatWriter::Write(record);
 }
 
 PlayerStatCodec::Decoded PlayerStatCodec::Decode(std::span<const uint8_t> bytes) {

@@ -155,7 +155,8 @@ std::map<std::string, double> MonoTimes() {
   const fs::path dir = fs::temp_directory_path() / ("sandreach_mono_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string src = SANDREACH_SOURCE_DIR;
-  const std::string exe = (dir / "MonoTiming.exe").string();
+  // The record classes must live in an assembly named as the game's.
+  const std::string exe = (dir / "Assembly-CSharp.exe").string();
   const std::string input = (dir / "late.b64").string();
   std::ofstream(input) << UserData::ToStoredText(LateRecord());
   const std::string build = "mcs -nologo -out:" + exe + " " + src + "/bench/player/MonoTiming.cs " + src +

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "player/NrbfDotNet.h"
@@ -158,6 +159,57 @@ TEST(PlayerStatCodecTest, DamagedBytesGiveAnErrorNeverACrash) {
     PlayerStatCodec::Decoded d = PlayerStatCodec::Decode(bytes);
     if (d) EXPECT_FALSE(PlayerStatCodec::Encode(*d.record).empty());
     else EXPECT_FALSE(d.error.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lean writer the game saves with must give exactly the general writer's bytes.
+TEST(PlayerStatWriterTest, GivesTheGeneralWritersBytes) {
+  std::vector<PlayerStat> records;
+  UserData::Initialize();
+  records.push_back(UserData::GetPlayerData());  // new
+  records.push_back(Sample());
+  PlayerStat late = Sample();
+  const DateTime now(638'100'000'000'000'000LL, DateTimeKind::Local);
+  late.animalState.Remove(AnimalType::Wolf);
+  late.animalState.Add(static_cast<AnimalType>(42), AnimalState(AnimalSize::Big));
+  int i = 0;
+  for (auto& [k, a] : late.animalState) {
+    if (i++ % 2) a.nextRewardTime = now.AddHours(i);  // the first animal has none
+  }
+  late.todayDailyQuest.Add(QuestType::Daily_Gacha, DailyQuestInfo(now));
+  late.todayDailyQuest.Remove(QuestType::Daily_Nile);
+  late.dailyQuestDay = now;
+  late.attendanceDay = now;
+  late.buildQuestList = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  late.secGold = Ulimf("Z", Decimal::Parse("-12.5"));
+  late.secGold.remainder = Decimal::Parse("-0.0000000000000000000000000001");
+  late.currentSolar.intList.clear();  // an unarranged amount as a foreign writer might leave it
+  (*late.homingPigeonList)[0].rewardTime = now;
+  (*late.homingPigeonList)[3].rewardGold = Ulimf("B", Decimal(7));
+  late.autoRemainTime = std::numeric_limits<float>::quiet_NaN();
+  late.luxorRemainTime = -0.0f;
+  late.lastAdsGemTime = DateTime::FromBinaryRaw(0xC8DCFBA708789C00ULL);
+  records.push_back(late);
+  PlayerStat cleared = late;
+  cleared.todayDailyQuest.Clear();  // emptied after having entries: four-member shape, no pairs
+  cleared.homingPigeonList.reset();
+  cleared.upgradeQuestList.clear();
+  cleared.pyramidInfo.Clear();
+  records.push_back(cleared);
+  PlayerStat few = late;
+  few.homingPigeonList->resize(3, HomingPigeon(true));
+  few.pyramidInfo[Pyramid_Level::Pyramid_Level_1].essentialsBuilding = {SpecialBuildingType::Ra};
+  records.push_back(few);
+  UserData::playerData.reset();
+
+  for (size_t r = 0; r < records.size(); ++r) {
+    auto general = nrbf::Write(PlayerStatCodec::ToDocument(records[r]));
+    ASSERT_TRUE(general) << general.error().message;
+    EXPECT_EQ(PlayerStatCodec::Encode(records[r]), general.value()) << "record " << r;
   }
 }
 
