@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "player/Base64.h"
 #include "player/NrbfDocument.h"
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto text = Base64::Encode(in);
   auto back = Base64::Decode(text);
   if (!back || !std::equal(back->begin(), back->end(), in.begin(), in.end())) std::abort();
+  // The same bytes as text: whatever decodes must be the one canonical encoding.
+  std::string_view asText(reinterpret_cast<const char*>(data), size);
+  if (auto decoded = Base64::Decode(asText); decoded && Base64::Encode(*decoded) != asText) std::abort();
 
   auto doc = nrbf::Read(in);
   if (!doc.ok()) return 0;
