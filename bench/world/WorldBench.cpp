@@ -20,6 +20,7 @@
 #include "engine/render/WorldPreview.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/GameObject.h"
+#include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
 #include "game/WorldSceneComponents.h"
 
@@ -64,6 +65,12 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
   opt.night = night;
   opt.ingameCamera = !title;
   eng::WorldPreview::ShowLateGame(opt);
+  // The rig was placed by hand: its drag target goes with it.
+  if (eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig", true))
+    if (auto* cam = rig->GetComponent<CameraMoveController>()) {
+      cam->targetPos = rig->transform().localPosition();
+      cam->targetZoom = cam->CurrentZoom();
+    }
   w.renderer = eng::WorldRenderer::Install(*w.app);
   w.ok = true;
   return w;

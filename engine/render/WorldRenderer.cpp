@@ -455,9 +455,11 @@ WorldRenderer* WorldRenderer::Install(Application& app) {
   app.RemoveRenderer(owned.get());
   app.AddRenderer(owned.get(), 0);
   g_installed = owned.get();
-  GameObject* holder = GameObject::Create("WorldRendererStats");
-  GameObject::DontDestroyOnLoad(holder);
-  holder->AddComponent<RenderStatsReporter>(owned.get());
+  if (!GameObject::Find("WorldRendererStats", true)) {
+    GameObject* holder = GameObject::Create("WorldRendererStats");
+    GameObject::DontDestroyOnLoad(holder);
+    holder->AddComponent<RenderStatsReporter>(owned.get());
+  }
   return owned.get();
 }
 
