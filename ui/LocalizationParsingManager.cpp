@@ -11,6 +11,7 @@
 #include "engine/ui/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
+#include "ui/LocalizationTextSetting.h"
 
 namespace {
 const char* kDefaultCodes[LocalizationParsingManager::kLanguageCount] = {
@@ -67,6 +68,7 @@ void LocalizationParsingManager::LoadSceneData() {
 
 void LocalizationParsingManager::Awake() {
   LoadSceneData();
+  LocalizationTextSetting::InstallLayoutHook();
   int stored = eng::GetSettings().GetInt("LocalizationIndex", -1);
   if (stored >= 0 && stored < kLanguageCount) {
     currentLanguage_ = static_cast<LanguageType>(stored);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/FontAsset.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
 
 namespace {
 LocalizationParsingManager* Manager() { return LocalizationParsingManager::instance(); }
@@ -172,4 +173,13 @@ void LocalizationTextSetting::ChangeAction(std::function<void()> action) {
 void LocalizationTextSetting::OnDestroy() {
   if (auto* m = Manager(); m && action_) m->DeleteOnLocalization(action_);
   action_.reset();
+}
+
+void LocalizationTextSetting::InstallLayoutHook() {
+  eng::UILayout::SetTextKeyHook([](eng::Text& text, const std::string& key, bool outline) {
+    auto* s = text.gameObject()->AddComponent<LocalizationTextSetting>();
+    s->key = key;
+    s->isOutline = outline;
+    s->Initialize();
+  });
 }

@@ -41,6 +41,9 @@ class LocalizationTextSetting final : public eng::Behaviour {
   // The refresh currently registered (null before any).
   const LocalizationParsingManager::RefreshAction& onLocalizationAction() const { return action_; }
 
+  // Layout files name texts by key: this makes each such text a localised one.
+  static void InstallLayoutHook();
+
   void Start() override;
   void OnDestroy() override;
 
