@@ -240,15 +240,22 @@ bool Writer::RecordValue(const Value& v, int depth, const std::string& what) {
   if (const std::string* s = v.As<std::string>()) {
     // Equal strings are written once and referenced after, which also keeps a document with
     // many references to one long string from growing on every write.
+    // The id lookup counts as for any reference object (see RefId).
     if (auto it = strings_.find(*s); it != strings_.end()) {
+      if (previous_ != &it->first) {
+        ++counter_;
+        previous_ = &it->first;
+        previousId_ = it->second;
+      }
       Rec(RecordType::MemberReference);
       I32(it->second);
       return true;
     }
     Rec(RecordType::BinaryObjectString);
     const int32_t id = counter_++;
-    previous_ = &strings_;
-    strings_[*s] = id;
+    auto placed = strings_.emplace(*s, id).first;
+    previous_ = &placed->first;
+    previousId_ = id;
     I32(id);
     Str(*s);
     return true;

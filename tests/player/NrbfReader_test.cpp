@@ -124,13 +124,26 @@ TEST(NrbfReader, StringsAreSharedByReference) {
   EXPECT_EQ(*out, expect.v);
 }
 
-std::vector<uint8_t> SeedRecord() {
-  std::ifstream f(std::string(SANDREACH_SOURCE_DIR) + "/tests/player/fuzz/corpus/late.bin", std::ios::binary);
+std::vector<uint8_t> Seed(const std::string& name) {
+  std::ifstream f(std::string(SANDREACH_SOURCE_DIR) + "/tests/player/fuzz/corpus/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
+// Written by .NET for a class with string members: repeated strings, one nested in an inner
+// object, one in an object slot, and a string[] with a repeat and a null.
+TEST(NrbfReader, StringIdsAreCountedAsDotNetCountsThem) {
+  const std::vector<uint8_t> theirs = Seed("dotnet_strings.bin");
+  auto doc = nrbf::Read(theirs);
+  ASSERT_TRUE(doc.ok()) << doc.error().message;
+  EXPECT_EQ(*doc->root->Get("c")->As<std::string>(), "x");
+  EXPECT_EQ(*doc->root->Get("o")->As<std::string>(), "z");
+  auto out = nrbf::Write(*doc);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(*out, theirs);
+}
+
 TEST(NrbfReader, EveryTruncationOfARealRecordIsACleanError) {
-  const std::vector<uint8_t> record = SeedRecord();
+  const std::vector<uint8_t> record = Seed("late.bin");
   ASSERT_GT(record.size(), 10000u);
   ASSERT_TRUE(nrbf::Read(record).ok());
   for (size_t n = 0; n < record.size(); n += (n < 2000 ? 1 : 97)) {
