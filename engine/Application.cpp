@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <exception>
 #include <thread>
 
@@ -25,6 +26,11 @@ namespace eng {
 namespace {
 
 std::atomic<Application*> g_current{nullptr};
+
+// Ctrl+C or a polite kill ends the run like closing the window: OnApplicationQuit runs, and
+// the game saves.
+volatile std::sig_atomic_t g_quitSignal = 0;
+extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
 
 // Fallback for the start-up figure when the system's record of the process start is missing.
 const auto g_staticStart = std::chrono::steady_clock::now();
@@ -502,7 +508,14 @@ void Application::Step(double seconds) {
 int Application::Run(double maxGameSeconds) {
   if (!Init()) return 1;
   const bool realTime = config_.frameStep <= 0;
+  g_quitSignal = 0;
+  auto oldInt = std::signal(SIGINT, OnQuitSignal);
+  auto oldTerm = std::signal(SIGTERM, OnQuitSignal);
   while (!quitRequested_) {
+    if (g_quitSignal) {
+      Log::Info("quit signal received");
+      Quit();
+    }
     if (maxGameSeconds >= 0 && Time::unscaledTime + 1e-9 >= maxGameSeconds) Quit();  // last frame follows
     const double start = SteadyNow();
     Step();
@@ -511,6 +524,8 @@ int Application::Run(double maxGameSeconds) {
       if (budget > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(budget));
     }
   }
+  std::signal(SIGINT, oldInt);
+  std::signal(SIGTERM, oldTerm);
   Shutdown();
   return screenshotFailed_ ? 1 : 0;
 }

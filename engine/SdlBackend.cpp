@@ -220,6 +220,7 @@ void SdlBackend::PollEvents(Application& app) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse dressed up as a finger
         app.input().touchSupported = true;
         const glm::vec2 pos{e.tfinger.x * Screen::width, (1.0f - e.tfinger.y) * Screen::height};
         const int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId);
