@@ -521,6 +521,10 @@ float Decimal::ToFloat() const { return static_cast<float>(ToDouble()); }
 Decimal Decimal::Truncate() const {
   int scale = Scale();
   if (scale == 0) return *this;
+  if (hi_ == 0 && scale <= 19) {
+    uint64_t m = ((uint64_t(mid_) << 32) | lo_) / kPow10u64[scale];
+    return FromBits(uint32_t(m), uint32_t(m >> 32), 0, flags_ & SignMask);
+  }
   u128 m = Mant(*this);
   while (scale > 0) {
     int k = std::min(scale, 9);
@@ -561,7 +565,7 @@ int64_t Decimal::ToInt64() const {
   throw DecimalOverflowError("Value was either too large or too small for an Int64.");
 }
 
-Decimal Decimal::Add(const Decimal& l, const Decimal& r, bool subtract) {
+Decimal Decimal::AddSlow(const Decimal& l, const Decimal& r, bool subtract) {
   uint32_t rflags = r.flags_ ^ (subtract ? SignMask : 0u);
   // The operand with the smaller scale is brought up to the other's; the result starts with its
   // sign and flips when the other operand outweighs it (this decides the sign of a zero sum).
@@ -611,7 +615,7 @@ Decimal Decimal::Add(const Decimal& l, const Decimal& r, bool subtract) {
   return FromWords(av, negative, scale);
 }
 
-Decimal Decimal::Multiply(const Decimal& l, const Decimal& r) {
+Decimal Decimal::MultiplySlow(const Decimal& l, const Decimal& r) {
   int scale = l.Scale() + r.Scale();
   bool negative = ((l.flags_ ^ r.flags_) & SignMask) != 0;
   if ((l.mid_ | l.hi_ | r.mid_ | r.hi_) == 0) {
@@ -728,7 +732,7 @@ Decimal Decimal::Remainder(const Decimal& l, const Decimal& r) {
   return Make(m, negative, scale);
 }
 
-int Decimal::Compare(const Decimal& l, const Decimal& r) {
+int Decimal::CompareSlow(const Decimal& l, const Decimal& r) {
   if (r.IsZero()) {
     if (l.IsZero()) return 0;
     return l.IsNegative() ? -1 : 1;

@@ -128,14 +128,59 @@ class Decimal {
     return Compare(l, r) <=> 0;
   }
 
-  static Decimal Add(const Decimal& l, const Decimal& r, bool subtract);
-  static Decimal Multiply(const Decimal& l, const Decimal& r);
+  static Decimal Add(const Decimal& l, const Decimal& r, bool subtract) {
+    // Same scale, both below 2^64: exact, and the sign rule of the general path (the left
+    // operand's sign, flipped when the right one outweighs it).
+    if (((l.flags_ ^ r.flags_) & ScaleMask) == 0 && (l.hi_ | r.hi_) == 0) {
+      const uint64_t a = (uint64_t(l.mid_) << 32) | l.lo_, b = (uint64_t(r.mid_) << 32) | r.lo_;
+      const bool differ = (((l.flags_ ^ r.flags_) & SignMask) != 0) != subtract;
+      Decimal d;
+      d.flags_ = l.flags_;
+      uint64_t m;
+      if (!differ) {
+        m = a + b;
+        d.hi_ = m < a ? 1u : 0u;
+      } else if (a >= b) {
+        m = a - b;
+      } else {
+        m = b - a;
+        d.flags_ ^= SignMask;
+      }
+      d.lo_ = static_cast<uint32_t>(m);
+      d.mid_ = static_cast<uint32_t>(m >> 32);
+      return d;
+    }
+    return AddSlow(l, r, subtract);
+  }
+  static Decimal Multiply(const Decimal& l, const Decimal& r) {
+    if ((l.mid_ | l.hi_ | r.mid_ | r.hi_) == 0 && l.Scale() + r.Scale() <= MaxScale) {
+      const uint64_t m = uint64_t(l.lo_) * r.lo_;
+      Decimal d;
+      d.lo_ = static_cast<uint32_t>(m);
+      d.mid_ = static_cast<uint32_t>(m >> 32);
+      d.flags_ = ((l.flags_ ^ r.flags_) & SignMask) | (uint32_t(l.Scale() + r.Scale()) << ScaleShift);
+      return d;
+    }
+    return MultiplySlow(l, r);
+  }
   static Decimal Divide(const Decimal& l, const Decimal& r);
   static Decimal Remainder(const Decimal& l, const Decimal& r);
   // -1, 0 or 1; zeros of any sign and scale are equal.
-  static int Compare(const Decimal& l, const Decimal& r);
+  static int Compare(const Decimal& l, const Decimal& r) {
+    if (l.flags_ == r.flags_ && (l.hi_ | r.hi_) == 0) {
+      const uint64_t a = (uint64_t(l.mid_) << 32) | l.lo_, b = (uint64_t(r.mid_) << 32) | r.lo_;
+      if (a == b) return 0;
+      const int mag = a < b ? -1 : 1;
+      return l.IsNegative() ? -mag : mag;
+    }
+    return CompareSlow(l, r);
+  }
 
  private:
+  static Decimal AddSlow(const Decimal& l, const Decimal& r, bool subtract);
+  static Decimal MultiplySlow(const Decimal& l, const Decimal& r);
+  static int CompareSlow(const Decimal& l, const Decimal& r);
+
   // Field order of .NET's decimal (flags, hi, lo, mid), 16 bytes.
   uint32_t flags_ = 0;
   uint32_t hi_ = 0;

@@ -12,6 +12,51 @@
 namespace {
 
 constexpr int kRange = Constants_::Range;
+constexpr uint64_t kPow10[20] = {1ull,
+                                 10ull,
+                                 100ull,
+                                 1000ull,
+                                 10000ull,
+                                 100000ull,
+                                 1000000ull,
+                                 10000000ull,
+                                 100000000ull,
+                                 1000000000ull,
+                                 10000000000ull,
+                                 100000000000ull,
+                                 1000000000000ull,
+                                 10000000000000ull,
+                                 100000000000000ull,
+                                 1000000000000000ull,
+                                 10000000000000000ull,
+                                 100000000000000000ull,
+                                 1000000000000000000ull,
+                                 10000000000000000000ull};
+
+// v / 10^s with a constant divisor per scale, which compiles to a multiply instead of a divide.
+inline uint64_t DivPow10(uint64_t v, int s) {
+  switch (s) {
+#define SR_CASE(n) \
+  case n:          \
+    return v / kPow10[n];
+    SR_CASE(0) SR_CASE(1) SR_CASE(2) SR_CASE(3) SR_CASE(4) SR_CASE(5) SR_CASE(6) SR_CASE(7) SR_CASE(8)
+    SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
+    SR_CASE(17) SR_CASE(18) SR_CASE(19)
+#undef SR_CASE
+    default:
+      return 0;
+  }
+}
+
+inline uint64_t Low64(const Decimal& d) { return (uint64_t(d.mid()) << 32) | d.lo(); }
+
+// s > 1 || s < 0, without building decimals for the bounds.
+inline bool OutsideZeroToOne(const Decimal& s) {
+  if (s.IsZero()) return false;
+  if (s.IsNegative()) return true;
+  if (s.hi() == 0 && s.Scale() <= 19) return Low64(s) > kPow10[s.Scale()];
+  return s > Decimal(1);
+}
 // A unit name beyond this group index is a broken name, not an amount anyone can reach.
 constexpr int kMaxUnitIndex = 4096;
 
@@ -37,10 +82,17 @@ inline bool TruncToInt32(const Decimal& v, int32_t& out) {
     }
     return true;
   }
-  Decimal t = v.Truncate();
-  if (t.hi() != 0 || t.mid() != 0) return false;
-  uint32_t m = t.lo();
-  if (!t.IsNegative()) {
+  uint64_t mag;
+  if (v.hi() == 0 && v.Scale() <= 19) {
+    mag = DivPow10((uint64_t(v.mid()) << 32) | v.lo(), v.Scale());
+  } else {
+    Decimal t = v.Truncate();
+    if (t.hi() != 0) return false;
+    mag = (uint64_t(t.mid()) << 32) | t.lo();
+  }
+  if (mag > 0x8000'0000u) return false;
+  uint32_t m = uint32_t(mag);
+  if (!v.IsNegative()) {
     if (m > uint32_t(INT32_MAX)) return false;
     out = int32_t(m);
   } else {
@@ -98,47 +150,206 @@ void NormaliseExact(Ulimf::GroupList& g) {
   }
 }
 
-Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
-  const size_t n = std::max(l.intList.size(), r.intList.size());
-  Ulimf res;
-  res.intList.assign(n == 0 ? 1 : n, 0);
-  Decimal s = l.remainder + r.remainder;
-  if (s > Decimal(1) || s < Decimal(0)) {
-    int32_t t = 0;
-    TruncToInt32(s, t);  // |s| < 2 for remainders in range
-    res.intList[0] = t;
-    res.remainder = s - Decimal(t);
+// The carry pass of a sum or product: every group that needs it passes its truncating quotient
+// by 1000 to the next group, a new top group when it is the last.
+template <class Needs>
+inline void CarryPass(Ulimf::GroupList& g, Needs needs) {
+  size_t idx = 0;
+  for (;;) {
+    int32_t* d = g.data();
+    const size_t top = g.size() - 1;
+    for (; idx < top; ++idx) {
+      if (needs(d[idx])) {
+        const int32_t q = d[idx] / kRange;
+        d[idx + 1] += q;
+        d[idx] -= q * kRange;
+      }
+    }
+    if (!needs(d[top])) return;
+    const int32_t q = d[top] / kRange;
+    d[top] -= q * kRange;
+    g.push_back(q);
+    idx = top + 1;
+  }
+}
+
+// l.remainder + r.remainder split into a whole part (added to group 0) and the new remainder,
+// in plain integers when both are small: the same digits, scale and signs (including the sign
+// of a zero) as the decimal sum s and s - trunc(s) give. False when the decimals must do it.
+inline bool AddRemaindersFast(const Decimal& lr, const Decimal& rr, int32_t& group0, Decimal& out) {
+  if ((lr.hi() | rr.hi()) != 0 || ((lr.mid() | rr.mid()) >> 30) != 0) return false;
+  // The operand with the smaller scale is brought up to the other's and lends its sign.
+  const Decimal* a = &lr;
+  const Decimal* b = &rr;
+  if (rr.Scale() < lr.Scale()) std::swap(a, b);
+  const int diff = b->Scale() - a->Scale();
+  if (diff > 9) return false;
+  uint64_t am = Low64(*a);
+  if (am >= (uint64_t(1) << 62) / kPow10[diff]) return false;
+  am *= kPow10[diff];
+  const uint64_t bm = Low64(*b);
+  const int scale = b->Scale();
+  bool neg = a->IsNegative();
+  uint64_t m;
+  if (a->IsNegative() == b->IsNegative()) {
+    m = am + bm;
+  } else if (am >= bm) {
+    m = am - bm;
   } else {
-    res.remainder = s;
+    m = bm - am;
+    neg = !neg;
+  }
+  const uint64_t one = kPow10[scale > 19 ? 0 : scale];
+  if (scale > 19) return false;
+  uint32_t flags = (neg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift);
+  const bool outside = m != 0 && (neg || m > one);  // s > 1 or s < 0
+  if (outside) {
+    if (m >= 2 * one) return false;
+    if (m >= one) {
+      m -= one;
+      group0 += neg ? -1 : 1;
+      // a whole s leaves a zero signed as the decimal subtraction signs it
+      if (m == 0 && scale > 0) flags ^= Decimal::SignMask;
+    }
+  }
+  out = Decimal::FromBits(uint32_t(m), uint32_t(m >> 32), 0, flags);
+  return true;
+}
+
+// Groups of ordinary size (below 2^21) times a fraction with a 32-bit mantissa at scale S:
+// every decimal product and share is exact, so 64-bit integers give the same digits, signs and
+// scales; the scale is a constant here so the divisions become multiplications.
+template <int S>
+void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
+  constexpr uint64_t p10 = kPow10[S];
+  const uint64_t fm = f.lo();
+  const bool fneg = f.IsNegative();
+  int32_t* g = res.intList.data();
+  const size_t n = x.intList.size();
+  const int32_t* xs = x.intList.data();
+  {
+    const int32_t xi = xs[0];
+    const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
+    const bool pneg = (xi < 0) != fneg;
+    const uint64_t pm = ax * fm;
+    if (pm < p10) {
+      res.remainder = Decimal::FromBits(uint32_t(pm), uint32_t(pm >> 32), 0,
+                                        (pneg ? Decimal::SignMask : 0u) | (uint32_t(S) << Decimal::ScaleShift));
+    } else {
+      const uint64_t t = pm / p10, frac = pm - t * p10;
+      g[0] += pneg ? -int32_t(t) : int32_t(t);
+      // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
+      const bool remNeg = frac != 0 ? pneg : (S == 0 ? pneg : !pneg);
+      res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
+                                        (remNeg ? Decimal::SignMask : 0u) | (uint32_t(S) << Decimal::ScaleShift));
+    }
+  }
+  for (size_t index = 1; index < n; ++index) {
+    const int32_t xi = xs[index];
+    const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
+    const bool pneg = (xi < 0) != fneg;
+    const uint64_t q = ax * fm * 1000u / p10;
+    int32_t below = g[index - 1] + (pneg ? -int32_t(q) : int32_t(q));
+    if (below >= kRange || below <= -kRange) {
+      const int32_t c = below / kRange;
+      g[index] += c;
+      below -= c * kRange;
+    }
+    g[index - 1] = below;
+  }
+}
+
+void SubMultiplySmall(const Ulimf& x, const Decimal& f, Ulimf& res) {
+  switch (f.Scale()) {
+#define SR_CASE(n) \
+  case n:          \
+    return SubMultiplyScaled<n>(x, f, res);
+    SR_CASE(0) SR_CASE(1) SR_CASE(2) SR_CASE(3) SR_CASE(4) SR_CASE(5) SR_CASE(6) SR_CASE(7) SR_CASE(8)
+    SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
+    SR_CASE(17) SR_CASE(18) SR_CASE(19)
+#undef SR_CASE
+  }
+}
+
+// The comparison of this type, on operands read with or without their signs.
+struct Side {
+  const Ulimf& u;
+  bool abs;
+  int32_t At(size_t i) const {
+    int32_t g = Group(u.intList, i);
+    return abs ? std::abs(g) : g;
+  }
+  Decimal Rem() const { return abs && u.remainder.IsNegative() ? -u.remainder : u.remainder; }
+  size_t Length() const { return EffectiveLength(u.intList); }
+  bool Positive() const { return !u.intList.empty() && At(Length() - 1) > 0; }
+  bool Zero() const { return Length() == 1 && (Decimal(At(0)) + Rem()).IsZero(); }
+};
+
+bool LessSides(const Side& l, const Side& r) {
+  const bool lp = l.Positive(), rp = r.Positive();
+  if (lp && (!rp || r.Zero())) return false;
+  if (rp && (!lp || l.Zero())) return true;
+  const size_t ln = l.Length(), rn = r.Length();
+  if (ln != rn) return lp ? ln < rn : ln > rn;  // neither positive: more groups is further below zero
+  for (size_t i = ln; i-- > 0;) {
+    int32_t a = l.At(i), b = r.At(i);
+    if (a != b) return a < b;
+  }
+  return l.Rem() < r.Rem();
+}
+
+bool SameSides(const Side& l, const Side& r) {
+  if (l.u.intList.size() != r.u.intList.size()) return false;
+  if (!(l.Rem() == r.Rem())) return false;
+  for (size_t i = 0; i < l.u.intList.size(); ++i)
+    if (l.At(i) != r.At(i)) return false;
+  return true;
+}
+
+// |a| > b, |a| having every group and the remainder made non-negative.
+bool AbsGreater(const Ulimf& a, const Ulimf& b) {
+  Side l{a, true}, r{b, false};
+  return !LessSides(l, r) && !SameSides(l, r);
+}
+
+Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  const size_t n = std::max<size_t>(std::max(ln, rn), 1);
+  Ulimf res;
+  auto& g = res.intList;
+  g.resize(n);
+  // Column sums first, carries after: the same values the group-by-group pass sees, since a
+  // carry only ever moves into the next column before that column is judged.
+  const size_t common = std::min(ln, rn);
+  for (size_t i = 0; i < common; ++i) g[i] = l.intList[i] + r.intList[i];
+  for (size_t i = common; i < ln; ++i) g[i] = l.intList[i];
+  for (size_t i = common; i < rn; ++i) g[i] = r.intList[i];
+  if (ln == 0 && rn == 0) g[0] = 0;
+  if (!AddRemaindersFast(l.remainder, r.remainder, g[0], res.remainder)) {
+    Decimal s = l.remainder + r.remainder;
+    if (OutsideZeroToOne(s)) {
+      int32_t t = 0;
+      TruncToInt32(s, t);  // |s| < 2 for remainders in range
+      g[0] += t;
+      res.remainder = s - Decimal(t);
+    } else {
+      res.remainder = s;
+    }
   }
   const bool lp = l.IsPositiveNumber();
   const bool rp = r.IsPositiveNumber();
-  auto& g = res.intList;
   if (lp && rp) {
-    for (size_t idx = 0; idx < g.size(); ++idx) {
-      g[idx] += Group(l.intList, idx) + Group(r.intList, idx);
-      if (g[idx] >= kRange) CarryAt(g, idx);
-    }
+    CarryPass(g, [](int32_t v) { return v >= kRange; });
   } else if (!lp && !rp) {
-    for (size_t idx = 0; idx < g.size(); ++idx) {
-      g[idx] += Group(l.intList, idx) + Group(r.intList, idx);
-      if (g[idx] <= -kRange) CarryAt(g, idx);
-    }
+    CarryPass(g, [](int32_t v) { return v <= -kRange; });
   } else {
-    Ulimf absL = l, absR = r;
-    for (auto& x : absL.intList) x = std::abs(x);
-    for (auto& x : absR.intList) x = std::abs(x);
-    if (absL.remainder.IsNegative()) absL.remainder = -absL.remainder;
-    if (absR.remainder.IsNegative()) absR.remainder = -absR.remainder;
-    const bool negative = (!lp && absL > r) || (!rp && absR > l);
+    const bool negative = (!lp && AbsGreater(l, r)) || (!rp && AbsGreater(r, l));
     // Borrowing group by group never carries past the top group when the sign is judged right.
     // When it is misjudged (the remainders, already folded into group 0, decide the sign: [1]
     // r 0.5 + [-1] r 0.75) the borrow would run upward forever; the exact total is taken instead.
     for (size_t idx = 0; idx < g.size(); ++idx) {
-      g[idx] += Group(l.intList, idx) + Group(r.intList, idx);
       if (negative ? g[idx] > 0 : g[idx] < 0) {
         if (idx + 1 == g.size()) {
-          for (size_t j = idx + 1; j < n; ++j) g[j] += Group(l.intList, j) + Group(r.intList, j);
           NormaliseExact(g);
           break;
         }
@@ -169,13 +380,73 @@ bool FromOperand(const char* where, const Decimal& v, Ulimf& out) {
   return true;
 }
 
+// x * v for the everyday case: groups 0..999, 0 <= v < 1000 with a fraction of a 32-bit
+// mantissa. The general path's two partial products and their sum then only ever carry upward
+// in non-negative groups, so the groups are just the base-1000 digits of the column sums, and
+// the remainder is the fraction of x[0] * f with f's scale and a plus sign.
+template <int S>
+void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
+  constexpr uint64_t p10 = kPow10[S];
+  const size_t n = x.intList.size();
+  const int32_t* xs = x.intList.data();
+  auto& list = out.intList;
+  list.resize(n);
+  int32_t* g = list.data();
+  const uint64_t p0 = uint64_t(xs[0]) * fm;
+  const uint64_t whole = p0 / p10;
+  g[0] = int32_t(uint32_t(xs[0]) * t + whole);
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t share = uint64_t(xs[i]) * fm * 1000u / p10;
+    g[i - 1] += int32_t(share);
+    g[i] = int32_t(uint32_t(xs[i]) * t);
+  }
+  const uint64_t frac = p0 - whole * p10;
+  // a whole multiplier takes no fraction part at all: the remainder is a plain 0
+  out.remainder = fm == 0 ? Decimal()
+                          : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0, uint32_t(S) << Decimal::ScaleShift);
+  CarryPass(list, [](int32_t v) { return v >= kRange; });
+  out.Arrange();
+}
+
+bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
+  if (v.IsNegative() || v.hi() != 0 || v.Scale() > 19 || x.intList.empty()) return false;
+  for (int32_t xi : x.intList)
+    if (uint32_t(xi) > 999u) return false;
+  const int scale = v.Scale();
+  const uint64_t vm = Low64(v);
+  const uint64_t t = DivPow10(vm, scale);
+  const uint64_t fm = vm - t * kPow10[scale];
+  if (t >= 1000 || (fm >> 32) != 0) return false;
+  switch (scale) {
+#define SR_CASE(n)                                   \
+  case n:                                            \
+    MultiplyEveryday<n>(x, uint32_t(t), fm, out);    \
+    return true;
+    SR_CASE(0) SR_CASE(1) SR_CASE(2) SR_CASE(3) SR_CASE(4) SR_CASE(5) SR_CASE(6) SR_CASE(7) SR_CASE(8)
+    SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
+    SR_CASE(17) SR_CASE(18) SR_CASE(19)
+#undef SR_CASE
+  }
+  return false;
+}
+
 Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
+  {
+    Ulimf out;
+    if (TryMultiplyEveryday(x, v, out)) return out;
+  }
   int32_t t;
   if (!TruncToInt32(v, t)) {
     ReportOutOfRange("multiply", v);
     return x;
   }
-  Decimal f = v - Decimal(t);
+  Decimal f;
+  if (v.hi() == 0 && v.Scale() <= 19) {
+    const uint64_t frac = Low64(v) - DivPow10(Low64(v), v.Scale()) * kPow10[v.Scale()];
+    if (frac != 0) f = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0, v.flags());
+  } else {
+    f = v - Decimal(t);
+  }
   Ulimf ti;
   ti.intList.clear();
   do {
@@ -211,7 +482,6 @@ std::string FixedTwo(const Decimal& v) {
 
 }  // namespace
 
-Ulimf::Ulimf() { intList.push_back(0); }
 
 Ulimf::Ulimf(const Decimal& value) {
   int32_t t;
@@ -312,31 +582,10 @@ Ulimf operator/(const Ulimf& l, const Decimal& r) {
 Ulimf Ulimf::operator-() const { return Negated(*this); }
 
 namespace {
-bool Less(const Ulimf& l, const Ulimf& r) {
-  const bool lp = l.IsPositiveNumber(), rp = r.IsPositiveNumber();
-  if (lp && (!rp || r.IsZero())) return false;
-  if (rp && (!lp || l.IsZero())) return true;
-  const size_t ln = EffectiveLength(l.intList), rn = EffectiveLength(r.intList);
-  if (lp) {  // both positive
-    if (ln != rn) return ln < rn;
-  } else {  // neither positive: more groups is further below zero
-    if (ln != rn) return ln > rn;
-  }
-  for (size_t i = ln; i-- > 0;) {
-    int32_t a = Group(l.intList, i), b = Group(r.intList, i);
-    if (a != b) return a < b;
-  }
-  return l.remainder < r.remainder;
-}
-bool Same(const Ulimf& l, const Ulimf& r) {
-  if (l.intList.size() != r.intList.size()) return false;
-  if (!(l.remainder == r.remainder)) return false;
-  for (size_t i = 0; i < l.intList.size(); ++i)
-    if (l.intList[i] != r.intList[i]) return false;
-  return true;
-}
+bool Less(const Ulimf& l, const Ulimf& r) { return LessSides(Side{l, false}, Side{r, false}); }
+bool Same(const Ulimf& l, const Ulimf& r) { return SameSides(Side{l, false}, Side{r, false}); }
 // The decimal side of a comparison; an out-of-range value is reported and counts as zero.
-Ulimf Side(const Decimal& v) {
+Ulimf Operand(const Decimal& v) {
   Ulimf u;
   FromOperand("compare", v, u);
   return u;
@@ -344,23 +593,23 @@ Ulimf Side(const Decimal& v) {
 }  // namespace
 
 bool operator<(const Ulimf& l, const Ulimf& r) { return Less(l, r); }
-bool operator<(const Ulimf& l, const Decimal& r) { return Less(l, Side(r)); }
-bool operator<(const Decimal& l, const Ulimf& r) { return Less(Side(l), r); }
+bool operator<(const Ulimf& l, const Decimal& r) { return Less(l, Operand(r)); }
+bool operator<(const Decimal& l, const Ulimf& r) { return Less(Operand(l), r); }
 bool operator>(const Ulimf& l, const Ulimf& r) { return !Less(l, r) && !Same(l, r); }
-bool operator>(const Ulimf& l, const Decimal& r) { return l > Side(r); }
-bool operator>(const Decimal& l, const Ulimf& r) { return Side(l) > r; }
+bool operator>(const Ulimf& l, const Decimal& r) { return l > Operand(r); }
+bool operator>(const Decimal& l, const Ulimf& r) { return Operand(l) > r; }
 bool operator<=(const Ulimf& l, const Ulimf& r) { return Less(l, r) || Same(l, r); }
-bool operator<=(const Ulimf& l, const Decimal& r) { return l <= Side(r); }
-bool operator<=(const Decimal& l, const Ulimf& r) { return Side(l) <= r; }
+bool operator<=(const Ulimf& l, const Decimal& r) { return l <= Operand(r); }
+bool operator<=(const Decimal& l, const Ulimf& r) { return Operand(l) <= r; }
 bool operator>=(const Ulimf& l, const Ulimf& r) { return l > r || Same(l, r); }
-bool operator>=(const Ulimf& l, const Decimal& r) { return l >= Side(r); }
-bool operator>=(const Decimal& l, const Ulimf& r) { return Side(l) >= r; }
+bool operator>=(const Ulimf& l, const Decimal& r) { return l >= Operand(r); }
+bool operator>=(const Decimal& l, const Ulimf& r) { return Operand(l) >= r; }
 bool operator==(const Ulimf& l, const Ulimf& r) { return Same(l, r); }
-bool operator==(const Ulimf& l, const Decimal& r) { return Same(l, Side(r)); }
-bool operator==(const Decimal& l, const Ulimf& r) { return Same(Side(l), r); }
+bool operator==(const Ulimf& l, const Decimal& r) { return Same(l, Operand(r)); }
+bool operator==(const Decimal& l, const Ulimf& r) { return Same(Operand(l), r); }
 bool operator!=(const Ulimf& l, const Ulimf& r) { return !Same(l, r); }
-bool operator!=(const Ulimf& l, const Decimal& r) { return !Same(l, Side(r)); }
-bool operator!=(const Decimal& l, const Ulimf& r) { return !Same(Side(l), r); }
+bool operator!=(const Ulimf& l, const Decimal& r) { return !Same(l, Operand(r)); }
+bool operator!=(const Decimal& l, const Ulimf& r) { return !Same(Operand(l), r); }
 
 Ulimf Ulimf::Add(const Ulimf& l, const Ulimf& r) { return l + r; }
 Ulimf Ulimf::Add(const Ulimf& ulimf, const Decimal& value) { return ulimf + value; }
@@ -409,6 +658,56 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
     return res;
   }
   auto& g = res.intList;
+  const int scale = f.Scale();
+  bool exact = f.hi() == 0 && scale <= 19;
+  for (int32_t xi : x.intList)
+    if (xi > (1 << 21) || xi < -(1 << 21)) exact = false;
+  if (exact && (Low64(f) >> 32) == 0) {
+    SubMultiplySmall(x, f, res);
+    res.Arrange();
+    return res;
+  }
+  if (exact) {
+    // Groups of ordinary size times a fraction below 2^64: every decimal product and share
+    // below is exact, so plain integers give the same digits, signs and scales.
+    using u128 = unsigned __int128;
+    const uint64_t fm = Low64(f), p10 = kPow10[scale];
+    const bool fneg = f.IsNegative();
+    for (size_t index = 0; index < x.intList.size(); ++index) {
+      const int32_t xi = x.intList[index];
+      const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
+      const bool pneg = (xi < 0) != fneg;
+      const u128 pm = u128(ax) * fm;
+      if (index == 0) {
+        if (pm < p10) {
+          // p itself; a zero product of a wide fraction is a plain zero
+          res.remainder = (pm == 0 && (fm >> 32) != 0)
+                              ? Decimal()
+                              : Decimal::FromBits(uint32_t(pm), uint32_t(uint64_t(pm) >> 32), 0,
+                                                  (pneg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+        } else {
+          const uint64_t t = (pm >> 64) == 0 ? DivPow10(uint64_t(pm), scale) : uint64_t(pm / p10);
+          const uint64_t frac = uint64_t(pm - u128(t) * p10);
+          g[0] += pneg ? -int32_t(t) : int32_t(t);
+          // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
+          const bool remNeg = frac != 0 ? pneg : (scale == 0 ? pneg : !pneg);
+          res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
+                                            (remNeg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+        }
+      } else {
+        const u128 scaled = pm * 1000u;
+        const uint64_t q = (scaled >> 64) == 0 ? DivPow10(uint64_t(scaled), scale) : uint64_t(scaled / p10);
+        int32_t& below = g[index - 1];
+        below += pneg ? -int32_t(q) : int32_t(q);
+        if (below >= kRange || below <= -kRange) {
+          g[index] += below / kRange;
+          below = below % kRange;
+        }
+      }
+    }
+    res.Arrange();
+    return res;
+  }
   const Decimal thousand(kRange);
   for (size_t index = 0; index < x.intList.size(); ++index) {
     Decimal p = Decimal(x.intList[index]) * f;

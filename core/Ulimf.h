@@ -30,7 +30,7 @@ class Ulimf {
   Decimal remainder;
 
   // Zero: groups [0], remainder 0.
-  Ulimf();
+  Ulimf() : intList(1, 0) {}
   // Integer part split into groups, fraction into the remainder: -5.5 is [-5] remainder -0.5.
   explicit Ulimf(const Decimal& value);
   // value counted in the unit named by unit ("" or " " units, "A" thousands, "B" millions...):

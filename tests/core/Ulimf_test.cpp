@@ -107,19 +107,22 @@ TEST(Ulimf, AdditionAndSubtraction) {
 }
 
 TEST(Ulimf, EverySumEndsWithTheTrueValue) {
-  // Random chains of sums and differences, remainders of both signs included: each result must
-  // hold exactly the sum of its operands' values.
+  // Random chains of sums and differences of small amounts in quarter steps (where the
+  // remainders, of either sign, decide the sign of a sum) and a few large ones: each result
+  // must hold exactly the sum of its operands' values.
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> amount(-3'000'000, 3'000'000), frac(-99, 99), pick(0, 3);
+  std::uniform_int_distribution<int> small(-2, 2), amount(-3'000'000, 3'000'000), quarter(-3, 4), pick(0, 3);
   std::vector<Ulimf> pool;
-  for (int i = 0; i < 40; ++i) pool.push_back(Ulimf(Decimal(amount(rng)) + Decimal(frac(rng)) / Decimal(100)));
+  for (int i = 0; i < 40; ++i)
+    pool.push_back(Ulimf(Decimal(i % 8 == 0 ? amount(rng) : small(rng)) + Decimal(quarter(rng)) * 0.25_m));
   for (int i = 0; i < 4000; ++i) {
     const Ulimf& a = pool[size_t(rng() % pool.size())];
     const Ulimf& b = pool[size_t(rng() % pool.size())];
-    bool subtract = pick(rng) == 0;
+    const bool subtract = pick(rng) == 0;
     Ulimf c = subtract ? a - b : a + b;
     ASSERT_EQ(Value(c), subtract ? Value(a) - Value(b) : Value(a) + Value(b)) << a << (subtract ? " - " : " + ") << b;
-    if (Value(c) < Decimal(100'000'000) && Value(c) > Decimal(-100'000'000)) pool[size_t(rng() % pool.size())] = c;
+    const bool small_result = c.GetLength() == 1 && c.intList[0] < 3 && c.intList[0] > -3;
+    if (small_result || rng() % 8 == 0) pool[size_t(rng() % pool.size())] = c;
   }
 }
 
