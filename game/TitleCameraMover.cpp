@@ -20,6 +20,12 @@ void Call(const F& f, A&&... a) {
 
 void TitleCameraMover::Awake() {
   Instance = this;
+  FindMarkers();
+}
+
+// The markers are the rig's siblings; the scene file may list them after the rig, so any not
+// found yet are looked up again when a sequence starts.
+void TitleCameraMover::FindMarkers() {
   if (eng::GameObject* parent = gameObject()->parent()) {
     auto find = [&](const char* n) { return parent->FindChild(n); };
     if (!ingameCamPos) ingameCamPos = find("ingameCamPos");
@@ -81,6 +87,7 @@ void TitleCameraMover::MoveTo(eng::GameObject* marker, std::function<void()> onA
 }
 
 void TitleCameraMover::GameStartSetting() {
+  FindMarkers();
   if (titleCamPos) {
     transform().SetLocalPosition(titleCamPos->transform().localPosition());
     transform().SetLocalRotation(titleCamPos->transform().localRotation());
@@ -96,11 +103,15 @@ eng::Routine TitleCameraMover::TitleToMap() {
     eng::Tweens::Rotate(gameObject(), ingameCamPos->transform().localEulerAngles(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
   }
   co_await eng::WaitForSeconds(kTitleMoveTime);
+  while (eng::Tweens::IsTweening(gameObject())) co_await eng::NextFrame();
   isDirect_ = false;
   if (hooks.gameStartRoutine) co_await hooks.gameStartRoutine();
 }
 
-void TitleCameraMover::GetPyramidUpgradeDirect() { StartCoroutine(PyramidSequence()); }
+void TitleCameraMover::GetPyramidUpgradeDirect() {
+  FindMarkers();
+  StartCoroutine(PyramidSequence());
+}
 
 eng::Routine TitleCameraMover::PyramidSequence() {
   Hide();
@@ -119,8 +130,14 @@ eng::Routine TitleCameraMover::PyramidSequence() {
   });
 }
 
-void TitleCameraMover::CoroutineTutankhamenBuildDirect() { StartCoroutine(BuildSequence(tutankhamenZoomPos)); }
-void TitleCameraMover::CoroutineLuxorBuildDirect() { StartCoroutine(BuildSequence(luxorZoomPos)); }
+void TitleCameraMover::CoroutineTutankhamenBuildDirect() {
+  FindMarkers();
+  StartCoroutine(BuildSequence(tutankhamenZoomPos));
+}
+void TitleCameraMover::CoroutineLuxorBuildDirect() {
+  FindMarkers();
+  StartCoroutine(BuildSequence(luxorZoomPos));
+}
 
 eng::Routine TitleCameraMover::BuildSequence(eng::GameObject* marker) {
   Call(hooks.showToastPopup, false);
@@ -137,6 +154,7 @@ eng::Routine TitleCameraMover::BuildSequence(eng::GameObject* marker) {
 }
 
 void TitleCameraMover::GetAnimalDirect(eng::GameObject* target) {
+  FindMarkers();
   Call(hooks.godRay, true);
   Hide();
   Call(hooks.playSound, std::string("Sounds/sfx/sfx_gacha"), 0.8f);

@@ -68,6 +68,7 @@ class TitleCameraMover : public eng::Behaviour {
   eng::Routine PyramidSequence();
   eng::Routine BuildSequence(eng::GameObject* marker);
   eng::Routine AnimalSequence();
+  void FindMarkers();
   void MoveTo(eng::GameObject* marker, std::function<void()> onArrive);
   void Hide();
   void Restore();

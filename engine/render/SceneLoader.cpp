@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureAnimator.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelCache.h"
@@ -114,6 +115,11 @@ GameObject* BuildObject(const json& j, GameObject* parent, std::vector<std::pair
         c->fieldOfView = settings.value("fieldOfView", c->fieldOfView);
         c->nearClip = settings.value("near", c->nearClip);
         c->farClip = settings.value("far", c->farClip);
+        continue;
+      }
+      if (type == "FigureAnimator") {
+        auto* a = g->AddComponent<FigureAnimator>();
+        a->speed = settings.value("speed", a->speed);
         continue;
       }
       if (type == "Light") {

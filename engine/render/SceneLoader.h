@@ -6,7 +6,7 @@
 //    "scale": [x, y, z], "layer": "Tile", "active": true, "model": "Models/....glb",
 //    "components": {"Camera": {...}, "VillageController": {...}}, "children": [ ... ]}
 // A layer applies to the object and every descendant that names none. Components the engine
-// knows (Camera, Light) are created here; the rest go to a registered factory, else they are
+// knows (Camera, Light, FigureAnimator) are created here; the rest go to a registered factory, else they are
 // kept in the object's SceneData for game code to read.
 #include <nlohmann/json.hpp>
 

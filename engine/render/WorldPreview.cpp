@@ -4,6 +4,7 @@
 
 #include "engine/Device.h"
 #include "engine/GameObject.h"
+#include "engine/render/FigureAnimator.h"
 #include "engine/render/SceneData.h"
 #include "engine/render/SceneLoader.h"
 
@@ -76,8 +77,18 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
     }
     ship->SetActive(true);
   }
-  if (GameObject* animals = GameObject::Find("AnimalContainer", true))
-    for (std::size_t i = 0; i < animals->childCount(); ++i) animals->GetChild(i)->SetActive(true);
+  if (GameObject* animals = GameObject::Find("AnimalContainer", true)) {
+    // Each animal in one of its own states, so the picture shows them all.
+    const char* poses[] = {"isSleep", "isEat", "isSit", "isWalk", "isRun", "isEat", "isWater", "isWalk"};
+    for (std::size_t i = 0; i < animals->childCount(); ++i) {
+      GameObject* a = animals->GetChild(i);
+      a->SetActive(true);
+      if (auto* anim = a->GetComponent<FigureAnimator>()) {
+        anim->SetBool(poses[i % 8], true);
+        if (i % 8 == 4) anim->SetBool("isWalk", true);
+      }
+    }
+  }
   if (GameObject* root = GameObject::Find("CameraRoot", true)) {
     GameObject* rig = root->FindChild("CameraRig");
     GameObject* marker = root->FindChild(options.ingameCamera ? "ingameCamPos" : "titleCamPos");
@@ -94,14 +105,36 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
     const auto& prefabs = pdata->Get("PeopleContainer");
     const char* kinds[] = {"noble_man_prefab", "noble_woman_prefab", "worker_man_prefab", "worker_woman_prefab"};
     Random rng(options.seed);
+    // Villagers stand about the walk spots of the plots, some walking, some at work.
+    std::vector<glm::vec3> spots;
+    for (GameObject* root : Roots())
+      ForEach(root, [&](GameObject* g) {
+        if (g->name() == "Point" && g->activeInHierarchy())
+          for (std::size_t k = 0; k < g->childCount(); ++k) spots.push_back(g->GetChild(k)->transform().position());
+      });
+    const char* work[] = {"isWalk", "isWalk", "isCarrying", "isHammer", "isGathering", "isFarming"};
     for (int i = 0; i < options.villagers; ++i) {
       const auto& path = prefabs.value(kinds[i % 4], std::string());
       if (path.empty()) continue;
       GameObject* p = SceneLoader::Instantiate(path, container, std::string("Villager_") + std::to_string(i));
       if (!p) continue;
-      // The scatter box of villagers out on the map.
-      p->transform().SetLocalPosition({rng.Range(-16.0f, 0.0f), 0.0f, rng.Range(-20.0f, 6.0f)});
+      glm::vec3 at = spots.empty() ? glm::vec3(rng.Range(-16.0f, 0.0f), 0.0f, rng.Range(-20.0f, 6.0f))
+                                   : spots[static_cast<std::size_t>(rng.Range(0, static_cast<int>(spots.size())))];
+      p->transform().SetPosition(at + glm::vec3(rng.Range(-0.8f, 0.8f), 0.0f, rng.Range(-0.8f, 0.8f)));
       p->transform().SetLocalEulerAngles({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
+      auto* anim = p->AddComponent<FigureAnimator>();
+      bool worker = i % 4 >= 2;
+      anim->SetBool(worker ? work[rng.Range(0, 6)] : "isWalk", true);
+      anim->phase = rng.Range(0.0f, 6.28f);
+      for (const char* prop : {"Body/Hammer", "Body/Pick", "Body/Pot"})
+        if (GameObject* g = p->FindChild(prop)) g->SetActive(false);
+      auto prop = [&](const char* flag, const char* path) {
+        if (anim->GetBool(flag))
+          if (GameObject* g = p->FindChild(path)) g->SetActive(true);
+      };
+      prop("isHammer", "Body/Hammer");
+      prop("isFarming", "Body/Pick");
+      prop("isCarrying", "Body/Pot");
       people.push_back(p);
     }
   }

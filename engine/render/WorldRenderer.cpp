@@ -515,7 +515,7 @@ void WorldRenderer::Render(int width, int height) {
   glm::vec3 ambient = RenderSettings::ambientColor;
   glm::vec3 top = RenderSettings::skyTop, horizon = RenderSettings::skyHorizon;
   if (RenderSettings::skyFromLight) {
-    top = glm::clamp(ambient * glm::vec3(0.62f, 0.95f, 1.42f), glm::vec3(0.0f), glm::vec3(1.0f));
+    top = glm::clamp(ambient * glm::vec3(0.52f, 0.9f, 1.62f), glm::vec3(0.0f), glm::vec3(1.0f));
     horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f), glm::vec3(1.0f));
   }
 

@@ -256,7 +256,7 @@ def build_scene():
         u, v = pts[0]
         x, z = W(u, v)
         animal_objs.append(obj(name, position=(x, max(-0.35, terrain_height(u, v)), z), model="Models/Animals/%s.glb" % name,
-                               components={"Animal": {"type": ai, "path": "Path_" + name}}))
+                               components={"Animal": {"type": ai, "path": "Path_" + name}, "FigureAnimator": {}}))
     objs.append(obj("Paths", children=path_objs))
     objs.append(obj("AnimalContainer", components={"AnimalContainer": {}}, children=animal_objs))
 
