@@ -280,6 +280,27 @@ TEST_F(LifecycleTest, SceneBuilderSetsFieldsBeforeAwakeAndAllObjectsExistFirst) 
   EXPECT_TRUE(panel->sawOther);
 }
 
+TEST_F(LifecycleTest, LoadAskedForWhileBuildingWaitsAndStartupIsMeasured) {
+  eng::SceneRegistry::Register("Title", [](eng::Scene&) {
+    eng::GameObject::Create("T");
+    eng::SceneManager::LoadScene("Game");  // not in the middle of building this one
+  });
+  eng::SceneRegistry::Register("Game", [](eng::Scene&) { eng::GameObject::Create("G"); });
+  app.MarkStartupScene("Game");
+  eng::SceneManager::LoadScene("Title");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Title");
+  EXPECT_NE(eng::GameObject::Find("T"), nullptr);
+  app.Step(0.016);  // the load happens at this frame's end
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Game");
+  EXPECT_LT(app.startupMs(), 0);  // not until the game scene has had a frame
+  app.Step(0.016);
+  EXPECT_GE(app.startupMs(), 0);
+  EXPECT_EQ(app.framesRun(), 2);
+  app.Shutdown();
+  EXPECT_TRUE(eng::Log::RecentContains("startup ms: "));
+  EXPECT_TRUE(eng::Log::RecentContains("logic ms per frame: "));
+}
+
 TEST_F(LifecycleTest, AsyncLoadReportsProgressOverFrames) {
   eng::SceneRegistry::Register("Next", [](eng::Scene&) { eng::GameObject::Create("X"); });
   auto op = eng::SceneManager::LoadSceneAsync("Next", 4);
