@@ -48,9 +48,10 @@ Settings::Settings(std::string path, Open mode) : path_(std::move(path)) {
   }
   sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_busy_timeout(db_, 2000);
-  // A rollback journal keeps the settings in one file at rest; FULL waits for the disk at every
-  // commit, which is what makes a save survive a power loss.
-  if (!Exec(db_, "PRAGMA journal_mode=DELETE") || !Exec(db_, "PRAGMA synchronous=FULL")) {
+  // Write-ahead log: a commit is one append and one wait for the disk (FULL waits at every
+  // commit, which is what makes a save survive a power loss); an interrupted commit is simply
+  // not there when the file is next opened. The log is folded back into the file on close.
+  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL")) {
     Fail("settings file " + path_ + " is not readable");
     return;
   }

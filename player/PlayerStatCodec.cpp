@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "player/NrbfDotNet.h"
+#include "player/PlayerStatReader.h"
 #include "player/PlayerStatWriter.h"
 
 using nrbf::Object;
@@ -349,6 +350,13 @@ class Reader {
     return o;
   }
 
+  bool Budget(size_t n, const std::string& what) {
+    items_ += n;
+    if (items_ <= PlayerStatCodec::kMaxTotalItems) return true;
+    p_.Add(what + ": the record holds more than " + std::to_string(PlayerStatCodec::kMaxTotalItems) + " items in all");
+    return false;
+  }
+
   bool IsCollection(const Object* o, std::string_view prefix, const std::string& what) {
     if (!o) return false;
     if (o->isArray || o->className.rfind(prefix, 0) != 0) {
@@ -369,6 +377,7 @@ class Reader {
       p_.Add(what + ": " + std::to_string(entries.size()) + " entries is more than a record can hold");
       return out;
     }
+    if (!Budget(entries.size(), what)) return out;
     for (size_t i = 0; i < entries.size() && p_.ok(); ++i) {
       const std::string at = what + "[" + std::to_string(i) + "]";
       int32_t key = EnumValue(entries[i].first, at + ".key", keyEnum);
@@ -396,6 +405,7 @@ class Reader {
       p_.Add(what + ": " + std::to_string(items.size()) + " items is more than a record can hold");
       return {};
     }
+    if (!Budget(items.size(), what)) return {};
     return items;
   }
 
@@ -532,6 +542,7 @@ class Reader {
       p_.Add("homingPigeonList: " + std::to_string(items.size()) + " pigeons is more than a record can hold");
       return std::nullopt;
     }
+    if (!Budget(items.size(), "homingPigeonList")) return std::nullopt;
     std::vector<HomingPigeon> out;
     out.reserve(items.size());
     for (size_t i = 0; i < items.size() && p_.ok(); ++i) {
@@ -542,6 +553,7 @@ class Reader {
   }
 
   Problems& p_;
+  size_t items_ = 0;
 };
 
 }  // namespace
@@ -572,6 +584,17 @@ std::vector<uint8_t> PlayerStatCodec::Encode(const PlayerStat& record, std::stri
 }
 
 PlayerStatCodec::Decoded PlayerStatCodec::Decode(std::span<const uint8_t> bytes) {
+  // The lean reader takes every record shaped as ours are; anything else, and every fault, is
+  // read the general way, which also names what is wrong.
+  if (std::unique_ptr<PlayerStat> fast = PlayerStatReader::Read(bytes)) {
+    Decoded out;
+    out.record = std::move(fast);
+    return out;
+  }
+  return DecodeGeneral(bytes);
+}
+
+PlayerStatCodec::Decoded PlayerStatCodec::DecodeGeneral(std::span<const uint8_t> bytes) {
   auto doc = nrbf::Read(bytes);
   if (!doc) {
     Decoded out;

@@ -26,6 +26,9 @@ class PlayerStatCodec {
   static constexpr size_t kMaxListItems = 65536;
   static constexpr size_t kMaxPigeons = 1024;
   static constexpr size_t kMaxUlimfGroups = 4096;
+  // All map entries, list items and pigeons together: one stored list referenced from many
+  // places must not multiply into unbounded memory.
+  static constexpr size_t kMaxTotalItems = 1'000'000;
 
   struct Decoded {
     std::unique_ptr<PlayerStat> record;
@@ -39,4 +42,6 @@ class PlayerStatCodec {
   // Bytes of the stream; empty with *error set if writing failed.
   static std::vector<uint8_t> Encode(const PlayerStat& record, std::string* error = nullptr);
   static Decoded Decode(std::span<const uint8_t> bytes);
+  // The same through the general document reader only (Decode's fallback; tests compare them).
+  static Decoded DecodeGeneral(std::span<const uint8_t> bytes);
 };

@@ -11,6 +11,8 @@
 #include "engine/Device.h"
 #include "player/PlayerStatCodec.h"
 #include "player/PlayerStatJson.h"
+#include "player/PlayerStatReader.h"
+#include "player/Base64.h"
 #include "player/UserData.h"
 
 namespace {
@@ -67,6 +69,12 @@ TEST_P(PeerRecords, ReadFieldForFieldAndWrittenBackTheSame) {
   // Their reading of their bytes (by the current classes) is our reading of them.
   const std::string ours = PlayerStatJson::ToJson(*record);
   EXPECT_EQ(ours, Dump(theirs));
+  // The lean reader the game loads with takes .NET's own bytes (shared objects and all) and
+  // reads them as the general reader does.
+  std::unique_ptr<PlayerStat> lean = PlayerStatReader::Read(*Base64::Decode(theirs));
+  ASSERT_TRUE(lean);
+  EXPECT_EQ(PlayerStatJson::ToJson(*lean), PlayerStatJson::ToJson(
+      *PlayerStatCodec::DecodeGeneral(*Base64::Decode(theirs)).record));
 
   // Our bytes read there as the same record, by the current classes and by the older ones.
   const std::string written = UserData::ToStoredText(*record);

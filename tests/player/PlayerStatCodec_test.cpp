@@ -10,6 +10,7 @@
 
 #include "player/NrbfDotNet.h"
 #include "player/PlayerStatJson.h"
+#include "player/PlayerStatReader.h"
 #include "player/UserData.h"
 
 namespace {
@@ -131,6 +132,11 @@ TEST(PlayerStatCodecTest, WrongShapesAreRefusedNamingTheField) {
     PlayerStatCodec::Decoded d = PlayerStatCodec::FromDocument(doc);
     EXPECT_FALSE(d) << c.what;
     EXPECT_NE(d.error.find(c.mentions), std::string::npos) << c.what << ": " << d.error;
+    // The same spoilt record as bytes: the lean reader gives it up too.
+    if (auto bytes = nrbf::Write(doc)) {
+      EXPECT_FALSE(PlayerStatReader::Read(bytes.value())) << c.what;
+      EXPECT_FALSE(PlayerStatCodec::Decode(bytes.value())) << c.what;
+    }
   }
 }
 
@@ -151,14 +157,36 @@ TEST(PlayerStatCodecTest, DamagedBytesGiveAnErrorNeverACrash) {
     std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     EXPECT_FALSE(PlayerStatCodec::Decode(bytes)) << "cut at " << cut;
   }
-  // Flipped bytes: whatever comes out is either an error or a record we can write again.
+  // Flipped bytes: whatever comes out is either an error or a record we can write again, and
+  // the lean reader never takes what the general one refuses, nor reads it differently.
   std::mt19937 rng(7);
-  for (int round = 0; round < 300; ++round) {
+  int taken = 0;
+  for (int round = 0; round < 2000; ++round) {
     std::vector<uint8_t> bytes = good;
-    for (int k = 0; k < 4; ++k) bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
-    PlayerStatCodec::Decoded d = PlayerStatCodec::Decode(bytes);
-    if (d) EXPECT_FALSE(PlayerStatCodec::Encode(*d.record).empty());
-    else EXPECT_FALSE(d.error.empty());
+    for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
+      bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+    PlayerStatCodec::Decoded general = PlayerStatCodec::DecodeGeneral(bytes);
+    std::unique_ptr<PlayerStat> lean = PlayerStatReader::Read(bytes);
+    if (general) {
+      EXPECT_FALSE(PlayerStatCodec::Encode(*general.record).empty());
+      if (lean) {
+        ++taken;
+        EXPECT_EQ(PlayerStatJson::ToJson(*lean), PlayerStatJson::ToJson(*general.record)) << "round " << round;
+      }
+    } else {
+      EXPECT_FALSE(general.error.empty());
+      EXPECT_FALSE(lean) << "round " << round << ": the general reader says " << general.error;
+    }
+  }
+  EXPECT_GT(taken, 100);  // most flips land in values, which both read alike
+}
+
+TEST(PlayerStatCodecTest, LeanReaderTakesOurRecordsAsTheGeneralOneReadsThem) {
+  for (const PlayerStat& p : {Sample(), PlayerStat()}) {
+    const std::vector<uint8_t> bytes = PlayerStatCodec::Encode(p);
+    std::unique_ptr<PlayerStat> lean = PlayerStatReader::Read(bytes);
+    ASSERT_TRUE(lean);
+    EXPECT_EQ(PlayerStatJson::ToJson(*lean), PlayerStatJson::ToJson(*PlayerStatCodec::DecodeGeneral(bytes).record));
   }
 }
 
