@@ -102,6 +102,12 @@ void CameraMoveController::Advance(float dt) {
   if (isTouch) currentTouchTime = std::min(currentTouchTime + dt, normalTouchTime);
   bool blocked = (hooks.tutorialTouchable && hooks.tutorialTouchable() == 1) || (hooks.isCameraSequence && hooks.isCameraSequence());
   eng::Transform& rig = transform();
+  // A sequence may have moved the rig after our last look at it: start from where it ended.
+  if (!blocked && wasBlocked_) {
+    targetPos = rig.localPosition();
+    targetZoom = CurrentZoom();
+  }
+  wasBlocked_ = blocked;
   if (!blocked) {
     rig.SetLocalPosition(glm::mix(rig.localPosition(), targetPos, std::min(1.0f, dt * lerpSpeed)));
     if (cameraTransform)

@@ -83,4 +83,5 @@ class CameraMoveController : public eng::Behaviour {
 
  private:
   void ClampRest();
+  bool wasBlocked_ = false;
 };

@@ -46,3 +46,37 @@ TEST(CameraTitleHandOver, TheTitleViewGlidesToTheMapAndThenTheMapIsThePlayers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CameraSequences, PyramidUpgradeFliesThereSwitchesTheModelAndComesBack) {
+  eng::AppConfig cfg;
+  cfg.frameStep = 1.0 / 30.0;
+  eng::Application app(cfg);
+  ASSERT_TRUE(app.Init());
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  WorldSceneOptions opt;
+  opt.startTitleHandOver = false;
+  ASSERT_TRUE(BuildWorldScene(opt));
+  TitleCameraMover* mover = TitleCameraMover::Instance;
+  ASSERT_NE(mover, nullptr);
+  int switched = 0, hidden = 0, shown = 0;
+  mover->hooks.pyramidModelSetting = [&] { ++switched; };
+  mover->hooks.showAllAnchors = [&](bool on) { on ? ++shown : ++hidden; };
+  eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig");
+  glm::vec3 ingame = eng::GameObject::Find("CameraRoot/ingameCamPos", true)->transform().localPosition();
+  glm::vec3 pyramid = eng::GameObject::Find("CameraRoot/pyramidZoomPos", true)->transform().localPosition();
+  rig->transform().SetLocalPosition(ingame);
+  mover->GetPyramidUpgradeDirect();
+  EXPECT_TRUE(mover->isDirect());
+  EXPECT_EQ(hidden, 1);
+  for (int i = 0; i < 60; ++i) app.Step();  // 2 s: there
+  EXPECT_LT(glm::distance(rig->transform().localPosition(), pyramid), 0.01f);
+  EXPECT_EQ(switched, 1);
+  for (int i = 0; i < 210; ++i) app.Step();  // 9 s in all: back
+  EXPECT_FALSE(mover->isDirect());
+  EXPECT_LT(glm::distance(rig->transform().localPosition(), ingame), 0.05f);
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace

@@ -255,7 +255,8 @@ def build_scene():
         path_objs.append(path_obj("Path_" + name, pts, loop, ev))
         u, v = pts[0]
         x, z = W(u, v)
-        animal_objs.append(obj(name, position=(x, max(-0.35, terrain_height(u, v)), z), model="Models/Animals/%s.glb" % name,
+        # Hidden until the player owns the animal.
+        animal_objs.append(obj(name, position=(x, max(-0.35, terrain_height(u, v)), z), model="Models/Animals/%s.glb" % name, active=False,
                                components={"Animal": {"type": ai, "path": "Path_" + name}, "FigureAnimator": {}}))
     objs.append(obj("Paths", children=path_objs))
     objs.append(obj("AnimalContainer", components={"AnimalContainer": {}}, children=animal_objs))
