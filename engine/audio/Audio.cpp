@@ -211,6 +211,12 @@ bool Audio::VoicePlaying(uint64_t voice) {
   return ch >= 0 && ChannelLive(ch);
 }
 
+float Audio::VoiceGain(uint64_t voice) {
+  const int ch = ChannelOf(voice);
+  if (ch < 0 || !ChannelLive(ch)) return -1.0f;
+  return static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+}
+
 void Audio::RefreshVoices(const AudioSource* owner) {
   State& s = S();
   if (!s.device) return;

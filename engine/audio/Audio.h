@@ -50,6 +50,9 @@ class Audio {
                              float pitch, bool loop, float volumeScale);
   static void StopVoice(uint64_t voice);
   static bool VoicePlaying(uint64_t voice);
+  // The gain (0..1, in the mixer's 1/128 steps) a playing voice is heard at; -1 when it has
+  // ended.
+  static float VoiceGain(uint64_t voice);
   static void RefreshVoices(const AudioSource* owner);
   // Stops every voice of a source being destroyed.
   static void ReleaseSource(const AudioSource* owner);

@@ -27,10 +27,11 @@ bool AudioSource::IsPlaying() const {
   return loop;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
-  if (!oneShot) return;
+uint64_t AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+  if (!oneShot) return 0;
   Audio::Open();
-  Audio::StartVoice(this, std::move(oneShot), pitch, false, volumeScale);
+  lastOneShot_ = Audio::StartVoice(this, std::move(oneShot), pitch, false, volumeScale);
+  return lastOneShot_;
 }
 
 void AudioSource::Apply() { Audio::RefreshVoices(this); }

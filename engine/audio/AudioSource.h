@@ -31,12 +31,16 @@ class AudioSource : public Behaviour {
   // True while the clip started by Play sounds (a muted source still counts as playing).
   bool IsPlaying() const;
   // Plays a clip once on top of anything else this source plays, at volume x volumeScale.
-  void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
+  // Returns its voice (0 when nothing plays: no device, no samples, every channel busy).
+  uint64_t PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
   // Re-applies volume, mute and listener settings to every voice of this source; call after
   // changing those fields while it plays.
   void Apply();
   // How many times Play() has started the clip.
   int playCount() const { return playCount_; }
+  // The voice started by Play, and the last one started by PlayOneShot (0: none).
+  uint64_t voice() const { return voice_; }
+  uint64_t lastOneShotVoice() const { return lastOneShot_; }
 
   void LateUpdate() override;
   void OnDestroy() override;
@@ -45,6 +49,7 @@ class AudioSource : public Behaviour {
   uint64_t voice_ = 0;
   bool playing_ = false;  // what Play() started, for no-device mode
   int playCount_ = 0;
+  uint64_t lastOneShot_ = 0;
 };
 
 }  // namespace eng
