@@ -86,6 +86,7 @@ class Value {
                             uint64_t, float, double, Char, DecimalText, ::DateTime, ::TimeSpan, std::string, Object*>;
 
   Value() = default;
+  Value(std::nullptr_t) {}
   Value(bool v) : data_(v) {}
   Value(int8_t v) : data_(v) {}
   Value(uint8_t v) : data_(v) {}
