@@ -2,6 +2,7 @@
 """Writes every model of the map to data/Models/ and the game scene's layout to data/Scenes/.
 
 Usage: generate.py [DATA_DIR]   (default: the repository's data/ folder)
+       generate.py --check DATA_DIR   regenerate into a temporary folder and compare
 
 Any model file can later be replaced by an artist's glTF of the same name; the scene file only
 refers to models by path. Output is deterministic, so re-running it reproduces the files.
@@ -273,15 +274,37 @@ def build_scene():
     return {"name": "01_GameScene", "sky": {"top": [0.36, 0.58, 0.90], "horizon": [0.96, 0.86, 0.70]}, "objects": objs}
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "data")
-    data = os.path.abspath(data)
-    counts = write_models(data)
+def check(data):
+    """Exit status 1 when the committed models or scene differ from what the generator writes."""
+    import filecmp
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        counts = write_models(tmp)
+        write_scene(tmp)
+        bad = []
+        for rel in list(counts) + ["Scenes/01_GameScene.json"]:
+            if not filecmp.cmp(os.path.join(tmp, rel), os.path.join(data, rel), shallow=False):
+                bad.append(rel)
+    for rel in bad:
+        print("modelgen: %s differs from the generator's output" % rel)
+    return 1 if bad else 0
+
+
+def write_scene(data):
     scene = build_scene()
     os.makedirs(os.path.join(data, "Scenes"), exist_ok=True)
     with open(os.path.join(data, "Scenes", "01_GameScene.json"), "w") as f:
         json.dump(scene, f, indent=1, sort_keys=False)
         f.write("\n")
+
+
+def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--check":
+        sys.exit(check(os.path.abspath(sys.argv[2])))
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "data")
+    data = os.path.abspath(data)
+    counts = write_models(data)
+    write_scene(data)
     total = sum(counts.values())
     print("modelgen: %d models, %d triangles" % (len(counts), total))
 
