@@ -301,6 +301,11 @@ std::vector<char32_t> TextRasterizer::MissingGlyphs(std::string_view utf8, const
   for (char32_t c : text)
     if (c != U'\n' && c != U'\r') clean.push_back(c);
   shaper.Runs(clean, &missing);
+  // Letters the shaper splits into parts need the parts too (Thai sara am: nikhahit + sara aa).
+  for (char32_t c : clean)
+    if (c == 0x0E33)
+      for (char32_t part : {char32_t(0x0E4D), char32_t(0x0E32)})
+        if (shaper.FaceFor(part, -1) < 0) missing.push_back(part);
   return missing;
 }
 

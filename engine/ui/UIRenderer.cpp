@@ -52,6 +52,7 @@ uniform vec4 uBorderColor;
 uniform float uFill;
 uniform int uFillAxis;
 uniform float uSoft;
+uniform float uInset;
 out vec4 fragColor;
 float box(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + vec2(r);
@@ -66,8 +67,9 @@ void main() {
     fragColor = texture(uTex, vUv) * c;
     return;
   }
-  float r = min(uRadius, 0.5 * min(uSize.x, uSize.y));
-  float d = box(vLocal - 0.5 * uSize, 0.5 * uSize, r);
+  vec2 hb = max(0.5 * uSize - vec2(uInset), vec2(1e-3));
+  float r = min(uRadius, min(hb.x, hb.y));
+  float d = box(vLocal - 0.5 * uSize, hb, r);
   float aa = max(fwidth(d), 1e-4);
   float inside = uSoft > 0.0 ? 1.0 - smoothstep(-uSoft, uSoft, d) : 1.0 - smoothstep(-aa, aa, d);
   vec4 fill = c;
@@ -152,6 +154,7 @@ bool UIRenderer::EnsureProgram() {
   uFill_ = glGetUniformLocation(program_, "uFill");
   uFillAxis_ = glGetUniformLocation(program_, "uFillAxis");
   uSoft_ = glGetUniformLocation(program_, "uSoft");
+  uInset_ = glGetUniformLocation(program_, "uInset");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -258,14 +261,17 @@ void UIRenderer::DrawImage(Image& img, const glm::mat4& mvp, float alpha) {
     glm::vec2 off(0.0f, -img.shadowSize * 0.35f);
     glUniform4fv(uColor_, 1, &sc[0]);
     glUniform4fv(uTop_, 1, &sc[0]);
-    glUniform1f(uRadius_, img.cornerRadius + img.shadowSize * 0.5f);
+    // The shadow is the shape itself, blurred outwards over the grown quad.
+    glUniform1f(uRadius_, img.cornerRadius);
     glUniform1f(uBorder_, 0.0f);
-    glUniform1f(uSoft_, img.shadowSize * 0.5f);
+    glUniform1f(uSoft_, img.shadowSize * 0.6f);
+    glUniform1f(uInset_, img.shadowSize);
     glm::vec2 smin = r.min - grow + off, smax = r.max + grow + off;
     glm::vec2 ssize = smax - smin;
     glUniform2f(uSize_, ssize.x, ssize.y);
     glUniform1f(uFill_, 2.0f);
     Quad(mvp, smin, smax, {0, 0}, {1, 1});
+    glUniform1f(uInset_, 0.0f);
     glUniform2f(uSize_, size.x, size.y);
     glUniform1f(uFill_, img.type == Image::Type::Filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 2.0f);
   }
@@ -387,6 +393,7 @@ void UIRenderer::Render(int width, int height) {
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(uTex_, 0);
+  glUniform1f(uInset_, 0.0f);
   for (Canvas* c : roots) DrawCanvas(*c, width, height);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

@@ -55,7 +55,7 @@ class UIRenderer final : public Renderer {
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int uTex_ = -1, uUseTex_ = -1, uColor_ = -1, uTop_ = -1, uSize_ = -1, uRadius_ = -1, uBorder_ = -1,
-      uBorderColor_ = -1, uFill_ = -1, uFillAxis_ = -1, uSoft_ = -1;
+      uBorderColor_ = -1, uFill_ = -1, uFillAxis_ = -1, uSoft_ = -1, uInset_ = -1;
   std::map<const Text*, Tex> textTextures_;
   std::map<std::string, Tex> sprites_;
   int drawCalls_ = 0;

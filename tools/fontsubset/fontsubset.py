@@ -67,6 +67,10 @@ def main():
             chars = {ch for t in texts.values() for ch in t if is_latin_or_cyrillic(ch)}
         else:
             chars = {ch for lang in langs for ch in texts.get(lang, "")}
+        if "th" in langs:
+            # The shaper splits some Thai letters (sara am into nikhahit + sara aa) into glyphs
+            # the texts never name; keep the whole block, it is small.
+            chars |= {chr(c) for c in range(0x0E01, 0x0E5C)}
         chars |= set(ALWAYS)
         chars.discard("\n")
         text_file = os.path.join(out_dir, out + ".chars.tmp")
