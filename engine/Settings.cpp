@@ -221,6 +221,11 @@ Settings& GetSettings() {
         std::fprintf(stderr, "Settings: %s; kept aside as %s\n", g_owned->Error().c_str(), aside.c_str());
         g_owned.reset();
         std::filesystem::rename(g_path, aside, ec);
+        // Its write-ahead log goes with it, so it can never be replayed into the new file.
+        for (const char* suffix : {"-wal", "-shm"}) {
+          std::error_code ignored;
+          if (std::filesystem::exists(g_path + suffix, ignored)) std::filesystem::rename(g_path + suffix, aside + suffix, ignored);
+        }
         if (!ec) g_owned = std::make_unique<Settings>(g_path);
         if (!g_owned) g_owned = std::make_unique<Settings>(std::string());
       }

@@ -67,3 +67,10 @@ if(TARGET test_player)
   target_compile_definitions(test_player PRIVATE SANDREACH_SAVE_LOOP="$<TARGET_FILE:player_save_loop>")
 endif()
 # ---- end save ----
+
+# ---- save: the save tool, run by the tests as players and support staff run it ----
+if(TARGET test_player AND TARGET sandreach-save)
+  add_dependencies(test_player sandreach-save)
+  target_compile_definitions(test_player PRIVATE SANDREACH_SAVE_TOOL="$<TARGET_FILE:sandreach-save>")
+endif()
+# ---- end save ----
