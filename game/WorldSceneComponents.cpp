@@ -9,6 +9,7 @@
 #include "game/AmbientLightController.h"
 #include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
+#include "game/GameManager.h"
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 
@@ -96,4 +97,18 @@ bool BuildWorldScene(const WorldSceneOptions& options, std::string* error) {
     }
   if (mover && options.startTitleHandOver) mover->GameStartSetting();
   return true;
+}
+
+void ConnectWorldToGameManager() {
+  GameManager::hooks.gameStartSetting = [] {
+    if (TitleCameraMover::Instance) TitleCameraMover::Instance->GameStartSetting();
+  };
+  GameManager::hooks.cameraMoveEnabled = [](bool on) {
+    if (TitleCameraMover::Instance)
+      if (auto* c = TitleCameraMover::Instance->gameObject()->GetComponent<CameraMoveController>()) c->SetEnabled(on);
+  };
+  if (TitleCameraMover* mover = TitleCameraMover::Instance)
+    mover->hooks.gameStartRoutine = [] { return GameManager::Instance ? GameManager::Instance->GameStartRoutine() : eng::Routine(); };
+  if (TouchManager* touch = TouchManager::Instance)
+    touch->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->isGameStart; };
 }

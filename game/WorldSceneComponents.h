@@ -17,3 +17,8 @@ void RegisterWorldSceneComponents();
 
 // Builds the world into the active scene. False (with the reason) when the file is unusable.
 bool BuildWorldScene(const WorldSceneOptions& options = {}, std::string* error = nullptr);
+
+// Hands the title glide to the game manager: its start runs TitleCameraMover.GameStartSetting,
+// the glide ends in its game-start routine, camera drag follows its switch, and touches wait
+// for its isGameStart. Call after BuildWorldScene (built with startTitleHandOver = false).
+void ConnectWorldToGameManager();

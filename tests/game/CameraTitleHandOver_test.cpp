@@ -80,3 +80,30 @@ TEST(CameraSequences, PyramidUpgradeFliesThereSwitchesTheModelAndComesBack) {
 }
 
 }  // namespace
+
+#include "game/GameManager.h"
+
+namespace {
+
+TEST(CameraTitleHandOver, TheGameManagerStartsTheGlideAndOwnsTheStart) {
+  eng::AppConfig cfg;
+  cfg.frameStep = 1.0 / 30.0;
+  eng::Application app(cfg);
+  ASSERT_TRUE(app.Init());
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  WorldSceneOptions opt;
+  opt.startTitleHandOver = false;
+  ASSERT_TRUE(BuildWorldScene(opt));
+  auto saved = GameManager::hooks;
+  ConnectWorldToGameManager();
+  auto* gm = eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  EXPECT_FALSE(TouchManager::Instance->hooks.isGameStart());
+  for (int i = 0; i < 110; ++i) app.Step();  // 2.5 s of glide, then the game-start routine's 0.45 s
+  EXPECT_TRUE(gm->isGameStart);
+  EXPECT_TRUE(TouchManager::Instance->hooks.isGameStart());
+  glm::vec3 ingame = eng::GameObject::Find("CameraRoot/ingameCamPos", true)->transform().localPosition();
+  EXPECT_LT(glm::distance(eng::GameObject::Find("CameraRoot/CameraRig")->transform().localPosition(), ingame), 0.01f);
+  GameManager::hooks = saved;
+}
+
+}  // namespace
