@@ -99,15 +99,24 @@ EventSystem* EventSystem::Ensure() {
   return Instance;
 }
 
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
+
 bool EventSystem::OnEngineCreate() {
   if (Instance && Instance != this && Instance->IsAlive()) return false;
   Instance = this;
-  if (Application* app = Application::Current()) UIRenderer::InstallFor(*app);
+  // The interface draws after the world.
+  if (Application* app = Application::Current()) {
+    renderer_ = std::make_unique<UIRenderer>();
+    app->AddRenderer(renderer_.get(), 100);
+  }
   return true;
 }
 
 void EventSystem::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (renderer_)
+    if (Application* app = Application::Current()) app->RemoveRenderer(renderer_.get());
 }
 
 std::array<glm::vec2, 4> EventSystem::ScreenQuad(const Graphic& g) {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -20,6 +21,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 class ScrollRect;
+class UIRenderer;
 
 class EventSystem final : public Behaviour {
  public:
@@ -39,14 +41,20 @@ class EventSystem final : public Behaviour {
   // Whether a point falls inside an element's screen quad and inside every clipping view.
   static bool Contains(const Graphic& g, glm::vec2 screenPoint);
 
+  // The interface renderer it installed into the application.
+  UIRenderer* renderer() const { return renderer_.get(); }
+
   // The element the current press began on (null when none).
   GameObject* pressedObject() const { return pressObject_.Get(); }
 
   void Update() override;
   void OnDestroy() override;
+  EventSystem();
+  ~EventSystem() override;
 
  private:
   bool OnEngineCreate() override;
+  std::unique_ptr<UIRenderer> renderer_;
   void Down(glm::vec2 p);
   void Move(glm::vec2 p);
   void Up(glm::vec2 p, bool canceled);

@@ -105,21 +105,6 @@ struct Vertex {
 
 }  // namespace
 
-UIRenderer* UIRenderer::InstallFor(Application& app) {
-  // One renderer per application, kept with it.
-  static std::map<Application*, std::unique_ptr<UIRenderer>> perApp;
-  for (auto it = perApp.begin(); it != perApp.end();) {
-    if (it->first != &app && it->first != Application::Current()) it = perApp.erase(it);
-    else ++it;
-  }
-  auto& slot = perApp[&app];
-  if (!slot) {
-    slot = std::make_unique<UIRenderer>();
-    app.AddRenderer(slot.get(), 100);
-  }
-  return slot.get();
-}
-
 bool UIRenderer::EnsureProgram() {
   if (program_) return true;
   if (failed_) return false;

@@ -2,7 +2,7 @@
 // Draws every canvas after the world: screen canvases in pixels over everything, world canvases
 // with the world camera. Images without a sprite are drawn as shapes by the shader (rounded
 // corners, gradient, border, soft shadow); texts as textures made by the text rasteriser;
-// scroll views clip their content with the scissor box.
+// scroll views clip their content with the scissor box. The event system installs it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,9 +23,6 @@ class Text;
 
 class UIRenderer final : public Renderer {
  public:
-  // Installs one renderer into the application (drawn after the world); idempotent.
-  static UIRenderer* InstallFor(Application& app);
-
   void Render(int width, int height) override;
   void OnGraphicsReady() override;
   void OnGraphicsLost() override;

@@ -77,8 +77,8 @@ TEST(PopupRenderTest, DialogInKoreanJapaneseThaiAndRussian) {
   config.height = 720;
   uitest::Env env("Korean", config);
   if (!env.app->Init()) GTEST_SKIP() << "no OpenGL ES context with SDL's offscreen driver";
-  eng::EventSystem::Ensure();
-  auto* renderer = eng::UIRenderer::InstallFor(*env.app);
+  auto* renderer = eng::EventSystem::Ensure()->renderer();
+  ASSERT_NE(renderer, nullptr);
   auto* loc = env.MakeManager();
   Backdrop();
 

@@ -38,9 +38,10 @@ std::string ReadFile(const fs::path& p) {
 // argument of the calls that take several.
 std::set<std::string> KeysInCode() {
   std::set<std::string> keys;
-  const std::regex single(R"re((?:ChangeKey|LocalizationText|SetLocalized|SetNegativeButton_ChangeKey|TextConnect)\(\s*"([^"]+)")re");
+  const std::regex single(R"re((?:ChangeKey|LocalizationText|SetLocalized|SetNegativeButton_ChangeKey|TextConnect)\(\s*"([^"]+)"\s*[,)])re");
   const std::regex multi(R"re((?:SetOnUI_ChangeKey|Confirm|YesNo)\(([^;]*?)\);)re");
-  const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_-]*)")re");
+  // Whole arguments only: a literal that is glued to a number ("build_town" + i) is a family.
+  const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_-]*)"\s*(?:,|$))re");
   for (const char* folder : {"core", "player", "ui", "game", "world", "animals", "quests", "shop"}) {
     fs::path dir = fs::path(SANDREACH_SOURCE_DIR) / folder;
     if (!fs::exists(dir)) continue;
