@@ -591,7 +591,20 @@ def pyramid_level(level):
             m.box(0, i * sh, 0, w, sh, w, shade(col, 1.0 - 0.03 * (i % 2)), taper=0.96)
         # the builders' ramp winding up the front and scaffolding on top
         top_w = base * (1 - h / full_h)
-        m.box(-base * 0.25, 0, -base / 2 - 0.9, 2.2, h * 0.6, 2.2 + h * 0.2, SAND_DARK, taper=0.55)
+        # a packed-earth ramp climbing the front face
+        hr = h * 0.6
+        zt = -base / 2 * (1 - hr / full_h) + 0.3
+        zb = zt - hr * 1.9 - 0.5
+        x0, x1 = -base * 0.25 - 1.1, -base * 0.25 + 1.1
+        ramp = SAND_DARK
+        m.quad((x0, 0, zb), (x0, hr, zt), (x1, hr, zt), (x1, 0, zb), ramp)  # slope
+        m.tri((x0, 0, zb), (x0, 0, zt), (x0, hr, zt), shade(ramp, 0.85))  # sides
+        m.tri((x1, 0, zb), (x1, hr, zt), (x1, 0, zt), shade(ramp, 0.85))
+        for k in range(3):  # a sledge with a block on its way up
+            f = 0.3 + k * 0.25
+            y, z = hr * f, zb + (zt - zb) * f
+            if k == 1:
+                m.box(-base * 0.25, y, z, 0.9, 0.6, 0.9, LIMESTONE)
         for k in range(4):
             ang = k * math.pi / 2 + 0.4
             x = math.cos(ang) * top_w * 0.35
