@@ -309,6 +309,15 @@ std::vector<char32_t> TextRasterizer::MissingGlyphs(std::string_view utf8, const
   return missing;
 }
 
+std::vector<std::string> TextRasterizer::WrapLines(std::string_view utf8, const TextStyle& style) {
+  std::vector<std::string> out;
+  Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
+  if (!shaper.ok()) return out;
+  for (const auto& l : Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0))
+    out.push_back(EncodeUtf8(l));
+  return out;
+}
+
 glm::ivec2 TextRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
   Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
   if (!shaper.ok()) return {0, 0};

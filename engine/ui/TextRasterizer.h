@@ -42,6 +42,8 @@ class TextRasterizer {
   static RasterText Render(std::string_view utf8, const TextStyle& style);
   // Width and height the text would take, without drawing it.
   static glm::ivec2 Measure(std::string_view utf8, const TextStyle& style);
+  // The lines the text breaks into (UTF-8), as Render would draw them.
+  static std::vector<std::string> WrapLines(std::string_view utf8, const TextStyle& style);
   // Characters of the text that no face of the font has.
   static std::vector<char32_t> MissingGlyphs(std::string_view utf8, const FontAsset* font);
   // Closes every opened face (tests, shutdown).
