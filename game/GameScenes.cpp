@@ -1,12 +1,20 @@
 #include "game/GameScenes.h"
 
+#include <string>
+
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SceneRegistry.h"
+#include "engine/render/WorldRenderer.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
+#include "game/TitleCameraMover.h"
+#include "game/TouchManager.h"
+#include "game/WorldSceneComponents.h"
 
 namespace GameScenes {
 
@@ -25,11 +33,36 @@ void EnsurePersistentManagers() {
 
 void BuildTitleScene(eng::Scene&) {
   EnsurePersistentManagers();
+  if (eng::Application* app = eng::Application::Current()) app->SetClearColor({0.93f, 0.78f, 0.52f, 1.0f});
   eng::GameObject::Create("CISceneManager")->AddComponent<CISceneManager>();
 }
 
 void BuildGameScene(eng::Scene&) {
+  eng::Application* app = eng::Application::Current();
+  if (app && app->hasGraphics() && !eng::WorldRenderer::Installed()) eng::WorldRenderer::Install(*app);
+
+  // The map, the camera rig, touch routing and the day-night cycle come from the scene file; the
+  // game start below takes the title glide's place as the moment the map becomes the player's.
+  WorldSceneOptions world;
+  world.startTitleHandOver = false;
+  std::string error;
+  if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+
+  if (TouchManager::Instance)
+    TouchManager::Instance->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->IsGameStart(); };
+  if (TitleCameraMover* mover = TitleCameraMover::Instance) {
+    // The glide from the title view runs beside the game-start routine, so the routine keeps its
+    // own timings (the game has started 0.45 s in) while the camera is still on its way; touches
+    // wait for the glide because it counts as a camera sequence.
+    mover->hooks.gameStartRoutine = nullptr;
+    GameManager::hooks.gameStartSetting = [] {
+      if (TitleCameraMover::Instance) TitleCameraMover::Instance->GameStartSetting();
+      if (GameManager::Instance) GameManager::Instance->StartCoroutine(GameManager::Instance->GameStartRoutine());
+    };
+  } else {
+    GameManager::hooks.gameStartSetting = nullptr;
+  }
 }
 
 }  // namespace GameScenes

@@ -11,14 +11,12 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/SceneRegistry.h"
 #include "engine/Settings.h"
+#include "game/GameScenes.h"
+#include "game/SceneLoadManager.h"
 #include "player/TimeServer.h"
 
 namespace {
-
-constexpr const char* kTitleScene = "Scenes/00_CIScene";
-constexpr const char* kGameScene = "Scenes/01_GameScene";
 
 // Stored settings live in one file per player; the log goes beside it.
 void ConnectStoredSettings(const std::string& settingsFile) {
@@ -27,27 +25,6 @@ void ConnectStoredSettings(const std::string& settingsFile) {
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   eng::SetSettingsPath(settingsFile);
   eng::Log::OpenFile((dir / "sandreach.log").string());
-}
-
-// Stand-in title and game scenes until the game's own start is wired here: the title scene
-// moves on to the game scene on its first frame; the game scene is a camera over the ground.
-class TitleStandIn : public eng::Behaviour {
- public:
-  void Start() override { eng::SceneManager::LoadScene(kGameScene); }
-};
-
-void RegisterScenes(eng::Application& app) {
-  eng::SceneRegistry::Register(kTitleScene, [&app](eng::Scene&) {
-    app.SetClearColor({0.53f, 0.75f, 0.92f, 1.0f});  // sky
-    eng::GameObject::Create("CISceneManager")->AddComponent<TitleStandIn>();
-  });
-  eng::SceneRegistry::Register(kGameScene, [&app](eng::Scene&) {
-    app.SetClearColor({0.80f, 0.68f, 0.45f, 1.0f});  // sand
-    auto* rig = eng::GameObject::Create("CameraRig");
-    auto* camera = eng::GameObject::Create("Main Camera", rig);
-    camera->transform().SetLocalPosition({0, 20, -50});
-    camera->transform().SetLocalEulerAngles({45, 0, 0});
-  });
 }
 
 }  // namespace
@@ -82,8 +59,8 @@ int main(int argc, char** argv) {
   eng::Application app(config);
   if (!app.Init()) return 1;
   app.SetScreenshotAtQuit(options.screenshot);
-  app.MarkStartupScene(kGameScene);
-  RegisterScenes(app);
-  eng::SceneManager::LoadScene(kTitleScene);
+  app.MarkStartupScene(SceneLoadManager::kGameScene);
+  GameScenes::Register();
+  eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
   return app.Run(options.seconds);
 }
