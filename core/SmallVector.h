@@ -92,6 +92,11 @@ class SmallVector {
     for (size_t i = size_; i < n; ++i) data_[i] = v;
     size_ = static_cast<uint32_t>(n);
   }
+  // Sets the size without writing the elements; the caller fills every one of them.
+  void resize_for_overwrite(size_t n) {
+    if (n > cap_) Grow(std::max(n, size_t(cap_) * 2));
+    size_ = static_cast<uint32_t>(n);
+  }
   void assign(size_t n, const T& v) {
     size_ = 0;
     resize(n, v);
@@ -117,7 +122,7 @@ class SmallVector {
   }
 
  private:
-  void Grow(size_t n) {
+  [[gnu::noinline, gnu::cold]] void Grow(size_t n) {
     n = std::max(n, N * 2);
     T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
     if (!p) throw std::bad_alloc();

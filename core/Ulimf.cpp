@@ -67,6 +67,13 @@ inline size_t EffectiveLength(const Ulimf::GroupList& g) {
   return n == 0 ? 1 : n;
 }
 
+// Arrange of a list that is known not to be empty.
+inline void TrimHighZeros(Ulimf::GroupList& g) {
+  size_t n = g.size();
+  while (n > 1 && g[n - 1] == 0) --n;
+  if (n != g.size()) g.resize_for_overwrite(n);
+}
+
 inline int32_t Group(const Ulimf::GroupList& g, size_t i) { return i < g.size() ? g[i] : 0; }
 
 // The integer part of a decimal as a 32-bit integer, false when it does not fit.
@@ -184,8 +191,13 @@ inline bool AddRemaindersFast(const Decimal& lr, const Decimal& rr, int32_t& gro
   if (rr.Scale() < lr.Scale()) std::swap(a, b);
   const int diff = b->Scale() - a->Scale();
   if (diff > 9) return false;
+  static constexpr uint64_t kLimit[10] = {
+      (uint64_t(1) << 62) / kPow10[0], (uint64_t(1) << 62) / kPow10[1], (uint64_t(1) << 62) / kPow10[2],
+      (uint64_t(1) << 62) / kPow10[3], (uint64_t(1) << 62) / kPow10[4], (uint64_t(1) << 62) / kPow10[5],
+      (uint64_t(1) << 62) / kPow10[6], (uint64_t(1) << 62) / kPow10[7], (uint64_t(1) << 62) / kPow10[8],
+      (uint64_t(1) << 62) / kPow10[9]};
   uint64_t am = Low64(*a);
-  if (am >= (uint64_t(1) << 62) / kPow10[diff]) return false;
+  if (am >= kLimit[diff]) return false;
   am *= kPow10[diff];
   const uint64_t bm = Low64(*b);
   const int scale = b->Scale();
@@ -282,7 +294,14 @@ struct Side {
   Decimal Rem() const { return abs && u.remainder.IsNegative() ? -u.remainder : u.remainder; }
   size_t Length() const { return EffectiveLength(u.intList); }
   bool Positive() const { return !u.intList.empty() && At(Length() - 1) > 0; }
-  bool Zero() const { return Length() == 1 && (Decimal(At(0)) + Rem()).IsZero(); }
+  bool Zero() const {
+    if (Length() != 1) return false;
+    const int32_t g0 = At(0);
+    if (g0 == 0) return u.remainder.IsZero();
+    const Decimal rem = Rem();
+    if (rem.IsZero() || rem.IsNegative() == (g0 < 0)) return false;  // nothing to cancel the group
+    return (Decimal(g0) + rem).IsZero();
+  }
 };
 
 bool LessSides(const Side& l, const Side& r) {
@@ -312,26 +331,54 @@ bool AbsGreater(const Ulimf& a, const Ulimf& b) {
   return !LessSides(l, r) && !SameSides(l, r);
 }
 
+// One pass over the columns with the carry of a same-sign sum: a column that needs it passes
+// its truncating quotient by 1000 on before the next column is judged, a new top group when it
+// is the last. The same values as carrying group by group in the list.
+template <class Needs>
+inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::GroupList& g, Needs needs) {
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  const size_t common = std::min(ln, rn);
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  int32_t* d = g.data();
+  auto put = [&](size_t i, int32_t c) {
+    if (needs(c)) {
+      const int32_t q = c / kRange;
+      d[i] = c - q * kRange;
+      carry = q;
+    } else {
+      d[i] = c;
+      carry = 0;
+    }
+  };
+  for (size_t i = 0; i < common; ++i) put(i, a[i] + b[i] + carry);
+  for (size_t i = common; i < ln; ++i) put(i, a[i] + carry);
+  for (size_t i = common; i < rn; ++i) put(i, b[i] + carry);
+  if (ln == 0 && rn == 0) put(0, carry);
+  while (carry != 0) {
+    const int32_t c = carry;
+    if (needs(c)) {
+      g.push_back(c % kRange);
+      carry = c / kRange;
+    } else {
+      g.push_back(c);
+      carry = 0;
+    }
+  }
+}
+
 Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
   const size_t ln = l.intList.size(), rn = r.intList.size();
   const size_t n = std::max<size_t>(std::max(ln, rn), 1);
   Ulimf res;
   auto& g = res.intList;
-  g.resize(n);
-  // Column sums first, carries after: the same values the group-by-group pass sees, since a
-  // carry only ever moves into the next column before that column is judged.
-  const size_t common = std::min(ln, rn);
-  for (size_t i = 0; i < common; ++i) g[i] = l.intList[i] + r.intList[i];
-  for (size_t i = common; i < ln; ++i) g[i] = l.intList[i];
-  for (size_t i = common; i < rn; ++i) g[i] = r.intList[i];
-  if (ln == 0 && rn == 0) g[0] = 0;
-  if (!AddRemaindersFast(l.remainder, r.remainder, g[0], res.remainder)) {
+  g.resize_for_overwrite(n);
+  int32_t whole = 0;  // the whole part of the remainders' sum goes into group 0
+  if (!AddRemaindersFast(l.remainder, r.remainder, whole, res.remainder)) {
     Decimal s = l.remainder + r.remainder;
     if (OutsideZeroToOne(s)) {
-      int32_t t = 0;
-      TruncToInt32(s, t);  // |s| < 2 for remainders in range
-      g[0] += t;
-      res.remainder = s - Decimal(t);
+      TruncToInt32(s, whole);  // |s| < 2 for remainders in range
+      res.remainder = s - Decimal(whole);
     } else {
       res.remainder = s;
     }
@@ -339,10 +386,16 @@ Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
   const bool lp = l.IsPositiveNumber();
   const bool rp = r.IsPositiveNumber();
   if (lp && rp) {
-    CarryPass(g, [](int32_t v) { return v >= kRange; });
+    SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
   } else if (!lp && !rp) {
-    CarryPass(g, [](int32_t v) { return v <= -kRange; });
+    SumWithCarry(l, r, whole, g, [](int32_t v) { return v <= -kRange; });
   } else {
+    const size_t common = std::min(ln, rn);
+    for (size_t i = 0; i < common; ++i) g[i] = l.intList[i] + r.intList[i];
+    for (size_t i = common; i < ln; ++i) g[i] = l.intList[i];
+    for (size_t i = common; i < rn; ++i) g[i] = r.intList[i];
+    if (ln == 0 && rn == 0) g[0] = 0;
+    g[0] += whole;
     const bool negative = (!lp && AbsGreater(l, r)) || (!rp && AbsGreater(r, l));
     // Borrowing group by group never carries past the top group when the sign is judged right.
     // When it is misjudged (the remainders, already folded into group 0, decide the sign: [1]
@@ -358,7 +411,7 @@ Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
       }
     }
   }
-  res.Arrange();
+  TrimHighZeros(g);
   return res;
 }
 
@@ -390,22 +443,27 @@ void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
   const size_t n = x.intList.size();
   const int32_t* xs = x.intList.data();
   auto& list = out.intList;
-  list.resize(n);
+  list.resize_for_overwrite(n);
   int32_t* g = list.data();
   const uint64_t p0 = uint64_t(xs[0]) * fm;
   const uint64_t whole = p0 / p10;
-  g[0] = int32_t(uint32_t(xs[0]) * t + whole);
-  for (size_t i = 1; i < n; ++i) {
-    const uint64_t share = uint64_t(xs[i]) * fm * 1000u / p10;
-    g[i - 1] += int32_t(share);
-    g[i] = int32_t(uint32_t(xs[i]) * t);
+  // Column i takes x[i] * t and the share of group i + 1; digits and carry in one pass.
+  uint64_t carry = whole;
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t c = carry + uint64_t(uint32_t(xs[i])) * t;
+    if (i + 1 < n) c += uint64_t(uint32_t(xs[i + 1])) * fm * 1000u / p10;
+    g[i] = int32_t(c % 1000u);
+    carry = c / 1000u;
+  }
+  while (carry != 0) {
+    list.push_back(int32_t(carry % 1000u));
+    carry /= 1000u;
   }
   const uint64_t frac = p0 - whole * p10;
   // a whole multiplier takes no fraction part at all: the remainder is a plain 0
   out.remainder = fm == 0 ? Decimal()
                           : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0, uint32_t(S) << Decimal::ScaleShift);
-  CarryPass(list, [](int32_t v) { return v >= kRange; });
-  out.Arrange();
+  TrimHighZeros(list);
 }
 
 bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
@@ -431,14 +489,13 @@ bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
 }
 
 Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
-  {
-    Ulimf out;
-    if (TryMultiplyEveryday(x, v, out)) return out;
-  }
+  Ulimf out;  // the one object returned, so it is built in place
+  if (TryMultiplyEveryday(x, v, out)) return out;
   int32_t t;
   if (!TruncToInt32(v, t)) {
     ReportOutOfRange("multiply", v);
-    return x;
+    out = x;
+    return out;
   }
   Decimal f;
   if (v.hi() == 0 && v.Scale() <= 19) {
@@ -453,7 +510,8 @@ Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
     ti.intList.push_back(t % kRange);
     t /= kRange;
   } while (t != 0);
-  return AddImpl(Ulimf::SubIntMultiply(x, ti), Ulimf::SubMultiply(x, f));
+  out = AddImpl(Ulimf::SubIntMultiply(x, ti), Ulimf::SubMultiply(x, f));
+  return out;
 }
 
 // Fixed-point text with exactly two decimals (half away from zero), no grouping.
