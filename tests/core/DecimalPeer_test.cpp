@@ -277,7 +277,8 @@ TEST(DecimalPeer, EveryOperationMatchesMono) {
     std::ofstream out(input);
     for (const auto& c : cases) out << c.line << '\n';
   }
-  std::string cmd = "'" + mono + "' '" + peer + "' '" + input.string() + "'";
+  // Mono gets the temp folder as its home, so the run never touches the user's settings.
+  std::string cmd = "HOME='" + dir.string() + "' '" + mono + "' '" + peer + "' '" + input.string() + "'";
   FILE* pipe = ::popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string all;
