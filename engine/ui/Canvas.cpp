@@ -67,6 +67,12 @@ glm::mat4 Canvas::RootMatrix() const {
   return glm::translate(m, glm::vec3(-worldSize * 0.5f, 0.0f));
 }
 
+glm::vec4 Canvas::SafeAreaAnchors() {
+  float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
+  const Rect& s = Screen::safeArea;
+  return {s.x / w, s.y / h, (s.x + s.width) / w, (s.y + s.height) / h};
+}
+
 bool Canvas::isRootCanvas() const {
   for (GameObject* p = gameObject()->parent(); p; p = p->parent())
     if (p->GetComponent<Canvas>()) return false;

@@ -37,6 +37,9 @@ class Canvas final : public Behaviour {
   glm::vec2 CanvasSize() const;
   // From the root rectangle's corner frame to drawing space.
   glm::mat4 RootMatrix() const;
+  // The screen's safe area (no notch, no rounded corner) as anchor fractions of the canvas:
+  // (min x, min y, max x, max y). A rectangle given these anchors keeps inside it.
+  static glm::vec4 SafeAreaAnchors();
   // True when no ancestor carries a canvas.
   bool isRootCanvas() const;
   // The root canvas this one belongs to (itself when it is a root).

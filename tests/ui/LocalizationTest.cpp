@@ -163,3 +163,25 @@ TEST(LocalizationTest, FontRuleAndThaiIsAlwaysLast) {
 }
 
 }  // namespace
+
+#include "ui/LocalizedTextElement.h"
+
+namespace {
+
+TEST(LocalizationTest, CoreTextElementsDriveLocalisedTexts) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  auto* t = MakeText("ProductText");
+  LocalizedTextElement element(t);
+  element.SetLocalized("Mark_time", "3", "25");
+  EXPECT_EQ(Shown(t), "3 h 25 min");
+  m->ChangeLanguage(Lang::Korean);
+  EXPECT_EQ(Shown(t), "3시간 25분");
+  element.SetText("1.23A");
+  m->ChangeLanguage(Lang::German);
+  EXPECT_EQ(Shown(t), "1.23A");
+  EXPECT_FALSE(element.isLocalized);
+}
+
+}  // namespace

@@ -91,6 +91,15 @@ TEST(UiToolkitTest, CanvasScalesToAnyScreenAndAnchorsHoldToCorners) {
     EXPECT_NEAR(q[2].x, c.w - 30 * c.scale, 0.01f);
     EXPECT_NEAR(q[2].y, c.h - 40 * c.scale, 0.01f);
   }
+  // A notch of 88 pixels on the left of a 2340 x 1080 phone held sideways.
+  eng::Screen::Set(2340, 1080, 2340, 1080);
+  eng::Screen::safeArea = {88, 0, 2340 - 88 - 44, 1080};
+  glm::vec4 a = eng::Canvas::SafeAreaAnchors();
+  EXPECT_NEAR(a.x, 88.0f / 2340.0f, 1e-6f);
+  EXPECT_NEAR(a.z, (2340.0f - 44.0f) / 2340.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(a.y, 0.0f);
+  EXPECT_FLOAT_EQ(a.w, 1.0f);
+  eng::Screen::Set(1280, 720, 1280, 720);
 }
 
 TEST(UiToolkitTest, PointerRoutingClicksAndOverInterface) {
