@@ -39,7 +39,8 @@ void AudioManager::OnDestroy() {
 
 eng::AudioSource* AudioManager::AddBgmAudioClip(const std::string& audioClipName, bool isLoop) {
   // A missing track still takes its place in the list, so the indices of the others hold.
-  auto clip = eng::AudioClip::Load(audioClipName);
+  // Tracks decode in the background: launch goes on while they do.
+  auto clip = eng::AudioClip::LoadInBackground(audioClipName);
   auto* source = gameObject()->AddComponent<eng::AudioSource>();
   source->clip = std::move(clip);
   source->loop = isLoop;

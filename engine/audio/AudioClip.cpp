@@ -36,6 +36,26 @@ Spec DeviceSpec() {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
+  return LoadImpl(resourcePath, false);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadInBackground(std::string_view resourcePath) {
+  return LoadImpl(resourcePath, true);
+}
+
+void AudioClip::Finish() const {
+  if (!pending_.valid()) return;
+  chunk_ = pending_.get();
+  if (!chunk_) {
+    Log::Warning("Audio: cannot decode " + path_);
+    return;
+  }
+  const Spec spec = DeviceSpec();
+  length_ = static_cast<float>(chunk_->alen) /
+            static_cast<float>(spec.freq * spec.channels * spec.bytesPerSample);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bool background) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   const auto file = Resources::ResolvePath(resourcePath);
@@ -46,14 +66,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->path_ = std::string(resourcePath);
   if (Audio::HasDevice()) {
-    clip->chunk_ = Mix_LoadWAV(file->string().c_str());
-    if (!clip->chunk_) {
-      Log::Warning("Audio: cannot decode " + clip->path_ + ": " + Mix_GetError());
-      return nullptr;
-    }
-    const Spec spec = DeviceSpec();
-    clip->length_ = static_cast<float>(clip->chunk_->alen) /
-                    static_cast<float>(spec.freq * spec.channels * spec.bytesPerSample);
+    // Decoding touches no mixer state beyond the device format, which stays fixed while the
+    // device is open (Close waits for every pending decode first).
+    const std::string filePath = file->string();
+    clip->pending_ = std::async(background ? std::launch::async : std::launch::deferred,
+                                [filePath] { return Mix_LoadWAV(filePath.c_str()); });
+    if (!background && !clip->hasSamples()) return nullptr;
   }
   cache.emplace(clip->path_, clip);
   return clip;
@@ -61,6 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
 
 void AudioClip::ClearCache() {
   for (auto& [path, clip] : Cache()) {
+    clip->Finish();
     for (auto& [p, chunk] : clip->pitched_) Mix_FreeChunk(chunk);
     clip->pitched_.clear();
     if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
@@ -71,11 +90,13 @@ void AudioClip::ClearCache() {
 }
 
 AudioClip::~AudioClip() {
+  Finish();
   for (auto& [p, chunk] : pitched_) Mix_FreeChunk(chunk);
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
 Mix_Chunk* AudioClip::ChunkForPitch(float pitch) {
+  Finish();
   if (!chunk_) return nullptr;
   const int key = static_cast<int>(std::lround(pitch * 100.0f));
   if (key == 100 || key <= 0) return chunk_;

@@ -2,6 +2,7 @@
 // A sound loaded from the packaged resources ("Sounds/sfx/ui_button"), decoded once into the
 // device's sample format and shared by every source that plays it. Without an audio device a
 // clip still knows whether its file exists, but holds no samples and has length 0.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ class AudioClip {
   // The clip at a resource path, from the cache or loaded now; null when no such file exists
   // or it cannot be decoded.
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+  // The same, but long clips (music) are decoded on a worker thread: the call returns at once
+  // and the first use of the samples waits for the decode if it has not finished yet.
+  static std::shared_ptr<AudioClip> LoadInBackground(std::string_view resourcePath);
   // Drops every cached clip (the audio system does this when the device closes).
   static void ClearCache();
 
@@ -25,8 +29,14 @@ class AudioClip {
 
   const std::string& path() const { return path_; }
   // Seconds at pitch 1 (0 without a device).
-  float length() const { return length_; }
-  bool hasSamples() const { return chunk_ != nullptr; }
+  float length() const {
+    Finish();
+    return length_;
+  }
+  bool hasSamples() const {
+    Finish();
+    return chunk_ != nullptr;
+  }
 
   // The samples to play at a pitch: the clip itself at 1, else a resampled copy kept for
   // later plays at the same pitch (pitch rounded to hundredths).
@@ -34,9 +44,13 @@ class AudioClip {
 
  private:
   AudioClip() = default;
+  static std::shared_ptr<AudioClip> LoadImpl(std::string_view resourcePath, bool background);
+  // Waits for a background decode and takes its result.
+  void Finish() const;
   std::string path_;
-  float length_ = 0.0f;
-  Mix_Chunk* chunk_ = nullptr;
+  mutable float length_ = 0.0f;
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable std::future<Mix_Chunk*> pending_;
   std::map<int, Mix_Chunk*> pitched_;  // by pitch x 100
 };
 

@@ -93,6 +93,17 @@ TEST_F(AudioTest, ClipsLoadByResourcePathWithTheirLengthAndAreShared) {
   ASSERT_NE(twice, nullptr);
   EXPECT_NE(twice, a->ChunkForPitch(1.0f));
   EXPECT_EQ(twice, a->ChunkForPitch(2.0f));
+
+  // Decoded on a worker thread; the first use waits for it.
+  auto b = eng::AudioClip::LoadInBackground("Sounds/long");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b, eng::AudioClip::Load("Sounds/long"));
+  EXPECT_NEAR(b->length(), 3.0f, 0.002f);
+  EXPECT_FALSE(eng::AudioClip::LoadInBackground("Sounds/missing"));
+  // Closing the device while a decode runs waits for it.
+  eng::AudioClip::LoadInBackground("Sounds/tone");
+  eng::Audio::Close();
+  EXPECT_FALSE(eng::Audio::HasDevice());
 }
 
 TEST_F(AudioTest, GainCombinesVolumeMuteListenerVolumeAndDistance) {
