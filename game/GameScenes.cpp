@@ -12,8 +12,6 @@
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
-#include "game/TitleCameraMover.h"
-#include "game/TouchManager.h"
 #include "game/WorldSceneComponents.h"
 
 namespace GameScenes {
@@ -49,20 +47,7 @@ void BuildGameScene(eng::Scene&) {
   if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
 
-  if (TouchManager::Instance)
-    TouchManager::Instance->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->IsGameStart(); };
-  if (TitleCameraMover* mover = TitleCameraMover::Instance) {
-    // The glide from the title view runs beside the game-start routine, so the routine keeps its
-    // own timings (the game has started 0.45 s in) while the camera is still on its way; touches
-    // wait for the glide because it counts as a camera sequence.
-    mover->hooks.gameStartRoutine = nullptr;
-    GameManager::hooks.gameStartSetting = [] {
-      if (TitleCameraMover::Instance) TitleCameraMover::Instance->GameStartSetting();
-      if (GameManager::Instance) GameManager::Instance->StartCoroutine(GameManager::Instance->GameStartRoutine());
-    };
-  } else {
-    GameManager::hooks.gameStartSetting = nullptr;
-  }
+  ConnectWorldToGameManager();
 }
 
 }  // namespace GameScenes

@@ -100,15 +100,18 @@ bool BuildWorldScene(const WorldSceneOptions& options, std::string* error) {
 }
 
 void ConnectWorldToGameManager() {
+  // The glide from the title view runs beside the game-start routine, so the routine keeps its
+  // own timings (the game has started 0.45 s in) while the camera is still on its way; touches
+  // wait for the glide because it counts as a camera sequence.
   GameManager::hooks.gameStartSetting = [] {
     if (TitleCameraMover::Instance) TitleCameraMover::Instance->GameStartSetting();
+    if (GameManager::Instance) GameManager::Instance->StartCoroutine(GameManager::Instance->GameStartRoutine());
   };
   GameManager::hooks.cameraMoveEnabled = [](bool on) {
     if (TitleCameraMover::Instance)
       if (auto* c = TitleCameraMover::Instance->gameObject()->GetComponent<CameraMoveController>()) c->SetEnabled(on);
   };
-  if (TitleCameraMover* mover = TitleCameraMover::Instance)
-    mover->hooks.gameStartRoutine = [] { return GameManager::Instance ? GameManager::Instance->GameStartRoutine() : eng::Routine(); };
+  if (TitleCameraMover* mover = TitleCameraMover::Instance) mover->hooks.gameStartRoutine = nullptr;
   if (TouchManager* touch = TouchManager::Instance)
     touch->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->isGameStart; };
 }

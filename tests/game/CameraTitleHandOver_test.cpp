@@ -98,9 +98,12 @@ TEST(CameraTitleHandOver, TheGameManagerStartsTheGlideAndOwnsTheStart) {
   ConnectWorldToGameManager();
   auto* gm = eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   EXPECT_FALSE(TouchManager::Instance->hooks.isGameStart());
-  for (int i = 0; i < 110; ++i) app.Step();  // 2.5 s of glide, then the game-start routine's 0.45 s
+  for (int i = 0; i < 20; ++i) app.Step();  // the game-start routine's 0.45 s, the glide still on
   EXPECT_TRUE(gm->isGameStart);
   EXPECT_TRUE(TouchManager::Instance->hooks.isGameStart());
+  EXPECT_TRUE(TitleCameraMover::Instance->isDirect());  // touches still wait for the glide
+  for (int i = 0; i < 75; ++i) app.Step();  // the rest of the 2.5 s glide
+  EXPECT_FALSE(TitleCameraMover::Instance->isDirect());
   glm::vec3 ingame = eng::GameObject::Find("CameraRoot/ingameCamPos", true)->transform().localPosition();
   EXPECT_LT(glm::distance(eng::GameObject::Find("CameraRoot/CameraRig")->transform().localPosition(), ingame), 0.01f);
   GameManager::hooks = saved;
