@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -17,6 +18,7 @@ std::vector<Canvas*>& Registry() {
 }
 glm::mat4 g_view(1.0f);
 glm::mat4 g_projection(1.0f);
+bool g_manualCamera = false;
 }  // namespace
 
 Canvas::Canvas() { Registry().push_back(this); }
@@ -31,9 +33,20 @@ const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 void Canvas::SetWorldCamera(const glm::mat4& view, const glm::mat4& projection) {
   g_view = view;
   g_projection = projection;
+  g_manualCamera = true;
 }
-const glm::mat4& Canvas::WorldView() { return g_view; }
-const glm::mat4& Canvas::WorldProjection() { return g_projection; }
+void Canvas::ClearWorldCamera() { g_manualCamera = false; }
+glm::mat4 Canvas::WorldView() {
+  if (!g_manualCamera)
+    if (Camera* cam = Camera::main()) return cam->ViewMatrix();
+  return g_view;
+}
+glm::mat4 Canvas::WorldProjection() {
+  if (!g_manualCamera)
+    if (Camera* cam = Camera::main())
+      return cam->ProjectionMatrix(static_cast<float>(std::max(1, Screen::width)) / std::max(1, Screen::height));
+  return g_projection;
+}
 
 float Canvas::scaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
@@ -58,7 +71,7 @@ glm::mat4 Canvas::RootMatrix() const {
   const Transform& t = transform();
   glm::mat4 m = glm::translate(glm::mat4(1.0f), t.position());
   if (faceCamera) {
-    glm::mat3 camToWorld = glm::transpose(glm::mat3(g_view));
+    glm::mat3 camToWorld = glm::transpose(glm::mat3(WorldView()));
     m *= glm::mat4(camToWorld);
   } else {
     m *= glm::mat4_cast(t.rotation());

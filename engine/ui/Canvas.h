@@ -47,10 +47,12 @@ class Canvas final : public Behaviour {
 
   // Every canvas alive, in creation order.
   static const std::vector<Canvas*>& All();
-  // Set by whoever renders the world: the camera's view and projection (world canvases).
+  // The camera world canvases are seen through: the main camera, unless one is set by hand
+  // (tests, tools); ClearWorldCamera goes back to the main camera.
   static void SetWorldCamera(const glm::mat4& view, const glm::mat4& projection);
-  static const glm::mat4& WorldView();
-  static const glm::mat4& WorldProjection();
+  static void ClearWorldCamera();
+  static glm::mat4 WorldView();
+  static glm::mat4 WorldProjection();
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@ namespace eng {
 
 class Image final : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical };
 
   // Resource path of the picture ("UI/Sprites/gold"); empty draws the shape.
@@ -23,6 +23,9 @@ class Image final : public Graphic {
   // 0..1 of the width (or height) shown for filled images, from the left (or bottom).
   float fillAmount = 1.0f;
   bool preserveAspect = false;
+  // Sliced images keep these edges of the picture (left, bottom, right, top, in its pixels, one
+  // pixel per canvas unit) unstretched and stretch the middle: frames and buttons of any size.
+  glm::vec4 spriteBorder{0.0f};
 
   // Shape look (no sprite). The colour is the bottom of the gradient; gradientTop the top,
   // multiplied by the tint as well (white keeps a flat colour).

@@ -107,6 +107,10 @@ void Apply(GameObject* go, const pugi::xml_node& n) {
     img->shadowColor = Color(i.attribute("shadowColor"), img->shadowColor);
     img->raycastTarget = i.attribute("raycast").as_bool(true);
     img->preserveAspect = i.attribute("preserveAspect").as_bool(false);
+    if (auto sl = i.attribute("slice")) {
+      img->type = Image::Type::Sliced;
+      img->spriteBorder = Vec4(sl, glm::vec4(0.0f));
+    }
     if (auto f = i.attribute("fill")) {
       img->type = Image::Type::Filled;
       img->fillAmount = f.as_float(1.0f);

@@ -234,6 +234,23 @@ void UIRenderer::DrawImage(Image& img, const glm::mat4& mvp, float alpha) {
     glUniform4fv(uColor_, 1, &tint[0]);
     glUniform4fv(uTop_, 1, &tint[0]);
     glBindTexture(GL_TEXTURE_2D, tex->id);
+    if (img.type == Image::Type::Sliced && tex->w > 0 && tex->h > 0) {
+      glUniform1f(uFill_, 2.0f);
+      const glm::vec4& b = img.spriteBorder;
+      float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
+      float px[4] = {0, b.x, tw - b.z, tw}, py[4] = {0, b.y, th - b.w, th};
+      float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.z, r.max.x};
+      float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+          glUniform2f(uSize_, xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+          // Picture rows run top to bottom.
+          Quad(mvp, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {px[i] / tw, 1.0f - py[j + 1] / th},
+               {px[i + 1] / tw, 1.0f - py[j] / th});
+        }
+      return;
+    }
     Quad(mvp, min, max, {0, 0}, {1, 1});
     return;
   }

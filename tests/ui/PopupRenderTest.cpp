@@ -48,6 +48,34 @@ void Backdrop() {
         ->transform()
         .SetLocalEulerAngles({0, 0, 45});
   shape("Sand", {0, 0}, {1, 0.38f}, {0, 0}, Graphic::Rgba(190, 140, 76), Graphic::Rgba(236, 196, 124));
+  // The purse along the top, with the generated icons (sprites drawn from packaged pictures).
+  const char* icons[] = {"UI/Icons/gold", "UI/Icons/solar", "UI/Icons/gem"};
+  const char* amounts[] = {"12.48B", "3.07A", "1,250"};
+  for (int i = 0; i < 3; ++i) {
+    auto* plate = shape("Counter", {0, 1}, {0, 1}, {230, 54}, Graphic::Rgba(42, 22, 10, 200), Graphic::Rgba(74, 40, 18, 200));
+    plate->GetComponent<eng::RectTransform>()->SetAnchoredPosition({150.0f + 250.0f * i, -40.0f});
+    auto* pimg = plate->GetComponent<eng::Image>();
+    pimg->cornerRadius = 27;
+    pimg->borderWidth = 2;
+    pimg->borderColor = Graphic::Rgba(242, 196, 106);
+    auto* icon = eng::GameObject::Create("Icon", plate);
+    auto* irt = icon->AddComponent<eng::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0.5f};
+    irt->sizeDelta = {64, 64};
+    irt->SetAnchoredPosition({22, 0});
+    auto* iimg = icon->AddComponent<eng::Image>();
+    iimg->sprite = icons[i];
+    iimg->preserveAspect = true;
+    auto* label = eng::GameObject::Create("Amount", plate);
+    label->AddComponent<eng::RectTransform>()->Stretch({60, 4, 16, 4});
+    auto* t = label->AddComponent<eng::Text>();
+    t->SetText(amounts[i]);
+    t->fontSize = 30;
+    t->hAlign = eng::Text::HAlign::Right;
+    t->outlineWidth = 2;
+    t->outlineColor = Graphic::Rgba(42, 18, 5);
+    t->color = Graphic::Rgba(255, 241, 200);
+  }
 }
 
 // Every text of the dialog can be shown by its font, and the letters left ink on the frame.

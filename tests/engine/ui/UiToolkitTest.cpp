@@ -201,7 +201,7 @@ TEST(UiToolkitTest, WorldCanvasIconIsHitWhereTheCameraSeesIt) {
   glm::vec2 screen{(ndc.x * 0.5f + 0.5f) * 1280, (ndc.y * 0.5f + 0.5f) * 720};
   EXPECT_EQ(eng::EventSystem::Raycast(screen), icon);
   EXPECT_EQ(eng::EventSystem::Raycast(screen + glm::vec2(200, 0)), nullptr);
-  eng::Canvas::SetWorldCamera(glm::mat4(1.0f), glm::mat4(1.0f));
+  eng::Canvas::ClearWorldCamera();
 }
 
 TEST(UiToolkitTest, LineBreaksFollowEachScript) {
