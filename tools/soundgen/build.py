@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -73,9 +74,11 @@ def level_and_encode(src_wav, ogg, rms_target, peak_limit):
     pk, rms = stats(src_wav)
     gain = peak_limit - pk if rms_target is None else min(rms_target - rms, peak_limit - pk)
     levelled = src_wav[:-4] + "_lev.wav"
-    run("sox", src_wav, "-b", "16", levelled, "gain", f"{gain:.2f}")
+    run("sox", "-R", src_wav, "-b", "16", levelled, "gain", f"{gain:.2f}")  # -R: same dither each run
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
-    run("oggenc", "-Q", "-q", "4", "-o", ogg, levelled)
+    # A fixed stream serial (oggenc picks a random one) keeps rebuilt files byte-identical.
+    serial = zlib.crc32(os.path.basename(ogg).encode()) & 0x7FFFFFFF
+    run("oggenc", "-Q", "-q", "4", "-s", str(serial), "-o", ogg, levelled)
     return stats(levelled)
 
 

@@ -28,8 +28,9 @@ def pitch(name):
     return 12 * (int(rest) + 1) + NAMES[letter] + acc
 
 
-def play(track, start, line, velocity, rng, legato=0.95, accent_first=True):
-    """Plays 'A4:2 Bb4:1 r:1 ...' from beat `start`; returns the beat after the line."""
+def play(track, start, line, velocity, rng, legato=0.95, accent_first=True, shift=0):
+    """Plays 'A4:2 Bb4:1 r:1 ...' from beat `start`, `shift` semitones up; returns the beat
+    after the line."""
     beat = start
     for i, tok in enumerate(line.split()):
         name, dur = tok.split(":")
@@ -37,7 +38,7 @@ def play(track, start, line, velocity, rng, legato=0.95, accent_first=True):
         if name != "r":
             v = velocity + rng.randint(-6, 6) + (6 if accent_first and i == 0 else 0)
             for n in name.split("+"):
-                track.note(beat, dur * legato, pitch(n), v)
+                track.note(beat, dur * legato, pitch(n) + shift, v)
         beat += dur
     return beat
 
@@ -191,7 +192,7 @@ def festival_theme(o, rng):
     play(shanai, o + 32, FEST_B, 92, rng, legato=0.9)
     play(flute, o + 48, FEST_A, 88, rng, legato=0.85)
     play(shanai, o + 64, FEST_B, 96, rng, legato=0.9)
-    play(flute, o + 64, FEST_B.replace("4:", "5:").replace("C#5:0.5", "C#6:0.5"), 70, rng)
+    play(flute, o + 64, FEST_B, 70, rng, shift=12)
     play(flute, o + 80, "D5:1 A4:1 Bb4:1 A4:1 G4:1 F#4:1 Eb4:1 D4:1 r:8", 78, rng)
     return [shanai, flute, oud, banjo, bass, pad, perc]
 
