@@ -5,7 +5,7 @@ buildings, village and pyramid, the eight animals, the panel frame and the butto
 One look for all of it: flat shapes in the warm palette below with soft top-lit gradients, a
 dark brown outline of one weight, a soft shadow under free-standing icons, and a sand medallion
 with a lapis rim behind buildings and animals. Writes svg/<name>.svg; rasterise.sh turns them
-into the PNGs under data/UI/Icons.
+into the PNGs under data/UI/Icons. Usage: icons.py [SVG_DIR]
 """
 import math
 import os
@@ -647,7 +647,9 @@ ICONS = {
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "svg")
+    import sys
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "svg")
     os.makedirs(out, exist_ok=True)
     for name, make in ICONS.items():
         with open(os.path.join(out, name + ".svg"), "w") as f:
