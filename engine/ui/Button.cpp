@@ -25,6 +25,7 @@ void Button::Shade(bool on) {
 
 void Button::PointerDown() {
   pressed_ = true;
+  inside_ = true;
   pressedAt_ = Time::realtimeSinceStartup;
   Shade(true);
   onPointerDown.Invoke();
@@ -33,9 +34,17 @@ void Button::PointerDown() {
 void Button::PointerUp(bool click) {
   if (!pressed_) return;
   pressed_ = false;
+  inside_ = false;
   Shade(false);
   onPointerUp.Invoke();
   if (click && IsInteractable()) onClick.Invoke();
+}
+
+void Button::PointerExit() {
+  if (!pressed_ || !inside_) return;
+  inside_ = false;
+  Shade(false);
+  onPointerExit.Invoke();
 }
 
 void Button::OnDisable() {

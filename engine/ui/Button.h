@@ -19,6 +19,8 @@ class Button final : public Behaviour {
   UIEvent onClick;
   UIEvent onPointerDown;
   UIEvent onPointerUp;
+  // The held pointer slid off the button (press-and-hold logic stops there).
+  UIEvent onPointerExit;
 
   // Interactable here and in every enclosing canvas group.
   bool IsInteractable() const;
@@ -29,12 +31,15 @@ class Button final : public Behaviour {
   // Called by the event system.
   void PointerDown();
   void PointerUp(bool click);
+  void PointerExit();
+  bool isPointerInside() const { return inside_; }
 
   void OnDisable() override;
 
  private:
   void Shade(bool on);
   bool pressed_ = false;
+  bool inside_ = false;
   double pressedAt_ = 0.0;
 };
 

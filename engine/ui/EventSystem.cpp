@@ -173,6 +173,12 @@ void EventSystem::Move(glm::vec2 p) {
     sr->BeginDrag();
     last_ = downAt_;
   }
+  if (Button* b = pressButton_.Get(); b && !dragging_ && b->isPointerInside()) {
+    bool over = false;
+    for (GameObject* g = Raycast(p); g; g = g->parent())
+      if (g == b->gameObject()) over = true;
+    if (!over) b->PointerExit();
+  }
   if (dragging_ && sr) {
     Canvas* c = sr->gameObject()->GetComponentInParent<Canvas>();
     float s = c ? c->rootCanvas()->scaleFactor() : 1.0f;

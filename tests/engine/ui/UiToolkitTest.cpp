@@ -116,9 +116,12 @@ TEST(UiToolkitTest, PointerRoutingClicksAndOverInterface) {
   EXPECT_FALSE(eng::EventSystem::IsPointerOverUI({50, 50}));
   world.Click(centre, centre + glm::vec2(20, 5));
   EXPECT_EQ(clicks, 1);
-  world.Click(centre, {50, 50});  // released elsewhere: no click
+  int exits = 0;
+  btn->onPointerExit.AddListener([&] { ++exits; });
+  world.Click(centre, {50, 50});  // slid off and released elsewhere: no click
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(downs, 2);
+  EXPECT_EQ(exits, 1);
 
   btn->interactable = false;
   world.Click(centre, centre);
