@@ -15,6 +15,7 @@
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/ButtonAction.h"
+#include "ui/InterfaceShell.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
 #include "ui/PopupFunction.h"
@@ -111,7 +112,8 @@ TEST(PanelTest, OpenAndCloseTimingsAndParking) {
 
 TEST(BackButtonTest, StackOrderBoardThenQuitPromptThenNo) {
   Shell shell;
-  PopupFunction::Initialized();
+  InterfaceShell::Install();
+  EXPECT_EQ(LocalizationParsingManager::instance(), shell.loc);  // the one already there is kept
   auto* back = AndroidBackButtonManager::GetSharedInstance();
   ASSERT_EQ(back->backButtonEventList().size(), 1u);
   Board* board = MakeBoard();
