@@ -185,3 +185,28 @@ TEST(LocalizationTest, CoreTextElementsDriveLocalisedTexts) {
 }
 
 }  // namespace
+
+#include "engine/ui/TextRasterizer.h"
+
+namespace {
+
+// The shipped fonts are cut down to the texts: every text of every language must still be
+// drawable by its language's font (a character left out would show as a box).
+TEST(LocalizationTest, EveryTextIsCoveredByItsLanguagesFont) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  for (int i = 0; i < LocalizationParsingManager::kLanguageCount; ++i) {
+    auto lang = static_cast<Lang>(i);
+    m->ChangeLanguage(lang);
+    const eng::FontAsset* font = m->GetLocalFont(lang);
+    ASSERT_NE(font, nullptr);
+    for (const auto& [key, text] : LocalizationParsingManager::localXmlDic()) {
+      auto missing = eng::TextRasterizer::MissingGlyphs(text, font);
+      EXPECT_TRUE(missing.empty()) << m->LanguageToLocalCode(lang) << " " << key << ": U+" << std::hex
+                                   << (missing.empty() ? 0u : static_cast<unsigned>(missing[0]));
+    }
+  }
+}
+
+}  // namespace
