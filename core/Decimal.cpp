@@ -578,6 +578,8 @@ Decimal Decimal::AddSlow(const Decimal& l, const Decimal& r, bool subtract) {
   }
   int diff = b->Scale() - a->Scale();
   int scale = b->Scale();
+  // A zero brought up to the other's scale just hands over the other operand, sign included.
+  if (diff > 0 && a->IsZero()) return FromBits(b->lo_, b->mid_, b->hi_, bflags);
   bool negative = (aflags & SignMask) != 0;
   bool differ = ((aflags ^ bflags) & SignMask) != 0;
 

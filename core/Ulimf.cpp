@@ -203,7 +203,10 @@ inline bool AddRemaindersFast(const Decimal& lr, const Decimal& rr, int32_t& gro
   const int scale = b->Scale();
   bool neg = a->IsNegative();
   uint64_t m;
-  if (a->IsNegative() == b->IsNegative()) {
+  if (diff > 0 && am == 0) {  // a zero brought up to the other's scale hands it over as it is
+    m = bm;
+    neg = b->IsNegative();
+  } else if (a->IsNegative() == b->IsNegative()) {
     m = am + bm;
   } else if (am >= bm) {
     m = am - bm;
@@ -460,9 +463,13 @@ void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
     carry /= 1000u;
   }
   const uint64_t frac = p0 - whole * p10;
-  // a whole multiplier takes no fraction part at all: the remainder is a plain 0
+  // A whole multiplier takes no fraction part at all: the remainder is a plain 0. Otherwise it
+  // is the fraction of x[0] * f; when that product is whole, the zero left by taking off its
+  // integer part carries a minus sign, as the decimal subtraction leaves it.
+  const uint32_t sign = (frac == 0 && whole != 0) ? Decimal::SignMask : 0u;
   out.remainder = fm == 0 ? Decimal()
-                          : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0, uint32_t(S) << Decimal::ScaleShift);
+                          : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
+                                              sign | (uint32_t(S) << Decimal::ScaleShift));
   TrimHighZeros(list);
 }
 

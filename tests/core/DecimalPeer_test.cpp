@@ -14,6 +14,9 @@
 
 #include "core/Decimal.h"
 
+#ifndef SANDREACH_PEER_SEED
+#define SANDREACH_PEER_SEED 20261222
+#endif
 #ifndef SANDREACH_MONO
 #define SANDREACH_MONO ""
 #endif
@@ -77,8 +80,11 @@ class Generator {
         Decimal::FromBits(0x33333333, 0x33333333, 0x33333333, 28u << 16),
     };
     int kind = Int(0, 9);
-    if (kind == 0) return kSpecial[Int(0, int(std::size(kSpecial)) - 1)];
     uint32_t sign = Chance(40) ? Decimal::SignMask : 0u;
+    if (kind == 0) {
+      if (Chance(60)) return kSpecial[Int(0, int(std::size(kSpecial)) - 1)];
+      return Decimal::FromBits(0, 0, 0, sign | (uint32_t(Int(0, 28)) << 16));  // zeros of every scale and sign
+    }
     if (kind <= 3) {  // amounts as the game has them: small integers and a few decimals
       int scale = Int(0, 4);
       return Decimal::FromBits(Word() % 100'000'000u, 0, 0, sign | (uint32_t(scale) << 16));
@@ -212,7 +218,7 @@ struct Case {
 };
 
 std::vector<Case> MakeCases() {
-  Generator g(20261222);
+  Generator g(SANDREACH_PEER_SEED);
   std::vector<Case> cases;
   auto binary = [&](const char* op, const Decimal& a, const Decimal& b, auto fn) {
     cases.push_back({std::string(op) + " " + Bits(a) + " " + Bits(b), Capture([&] { return fn(a, b); })});
@@ -220,7 +226,7 @@ std::vector<Case> MakeCases() {
   auto unary = [&](const char* op, const Decimal& a, auto fn) {
     cases.push_back({std::string(op) + " " + Bits(a), Capture([&] { return fn(a); })});
   };
-  for (int i = 0; i < 900; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     Decimal a = g.Value(), b = g.Value();
     binary("add", a, b, [](auto x, auto y) { return Show(x + y); });
     binary("sub", a, b, [](auto x, auto y) { return Show(x - y); });
@@ -247,7 +253,7 @@ std::vector<Case> MakeCases() {
     unary("todbl", a, [](auto x) { return "B " + Hex(std::bit_cast<uint64_t>(x.ToDouble())); });
     unary("toflt", a, [](auto x) { return "B " + Hex(std::bit_cast<uint32_t>(x.ToFloat())); });
   }
-  for (int i = 0; i < 1200; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     std::string text = g.ParseText();
     cases.push_back({"parse " + TextHex(text), Capture([&] { return Show(Decimal::Parse(text)); })});
   }
