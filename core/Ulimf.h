@@ -6,7 +6,7 @@
 // Value = sum of intList[i] * 1000^i + remainder. Every result of the operations below is
 // arranged: never an empty list, no high zero groups, groups in -999..999 sharing one sign (the
 // unit constructor with a value of a million or more, and a mixed-sign sum that leaves a group at
-// 1000, are the two known exceptions the saved records already contain). The remainder may carry
+// 1000, are the two known exceptions, kept as players have always had them). The remainder may carry
 // the opposite sign of the groups: 1 - 0.5 is groups [1] with remainder -0.5.
 //
 // A decimal operand whose integer part lies outside the signed 32-bit range is a caller's
