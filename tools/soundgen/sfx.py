@@ -53,6 +53,9 @@ def pluck(freq, seconds, brightness=0.5, rng=None, damping=0.996):
     # Pre-filter the burst: darker strings for a lower brightness.
     for _ in range(int((1 - brightness) * 4)):
         line = [(line[i] + line[i - 1]) * 0.5 for i in range(period)]
+    # The loss filter keeps the burst's mean for ever: take it out, or the string rings off-centre.
+    mean = sum(line) / period
+    line = [v - mean for v in line]
     out = buf(seconds)
     idx = 0
     for i in range(len(out)):
@@ -459,8 +462,18 @@ SOUNDS = {
 }
 
 
+def dc_block(x, r=0.9985):
+    """Removes any offset from zero (a one-pole high-pass near 10 Hz)."""
+    y, prev_x, prev_y = [], 0.0, 0.0
+    for v in x:
+        prev_y = v - prev_x + r * prev_y
+        prev_x = v
+        y.append(prev_y)
+    return y
+
+
 def render(path, wav_path):
-    x = SOUNDS[path]()
+    x = dc_block(SOUNDS[path]())
     peak = max(1e-9, max(abs(v) for v in x))
     data = array.array("h", (int(round(v / peak * 32000)) for v in x))
     with wave.open(wav_path, "wb") as w:
