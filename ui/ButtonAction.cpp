@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
+#include "engine/ui/UILayout.h"
 #include "ui/UIHooks.h"
 
 void ButtonAction::Awake() {
@@ -26,4 +27,18 @@ void ButtonAction::OnPress() {
   if (!anim) anim = gameObject()->AddComponent<eng::UIAnimator>();
   anim->SetTrigger("Pressed");
   UIHooks::PlaySound("Sounds/sfx/ui_button", 0.8f);
+}
+
+void ButtonAction::InstallLayoutHook() {
+  eng::UILayout::SetButtonHook([](eng::Button& button, const eng::UILayout::Attributes& attrs) {
+    auto get = [&](const char* name) {
+      auto it = attrs.find(name);
+      return it == attrs.end() ? std::string() : it->second;
+    };
+    if (get("feedback") == "false") return;
+    auto* action = button.gameObject()->AddComponent<ButtonAction>();
+    if (!get("touchable").empty()) action->buttonTouchable = std::stoi(get("touchable"));
+    action->isSettingButton = get("settingButton") == "true";
+    action->isTutorialEndAction = get("tutorialEnd") == "true";
+  });
 }

@@ -24,6 +24,10 @@ class ButtonAction final : public eng::Behaviour {
   // The press going down.
   void OnPress();
 
+  // Every <button> of a layout file gets press feedback; its attributes "touchable" (the
+  // tutorial target number), "settingButton" and "tutorialEnd" fill the fields.
+  static void InstallLayoutHook();
+
   void Awake() override;
   void OnDestroy() override;
 

@@ -28,6 +28,10 @@ UILayout::TextKeyHook& Hook() {
   static UILayout::TextKeyHook hook;
   return hook;
 }
+UILayout::ButtonHook& ButtonHookSlot() {
+  static UILayout::ButtonHook hook;
+  return hook;
+}
 
 glm::vec2 Vec2(const pugi::xml_attribute& a, glm::vec2 fallback) {
   if (!a) return fallback;
@@ -142,6 +146,11 @@ void Apply(GameObject* go, const pugi::xml_node& n) {
   if (auto b = n.child("button")) {
     auto* btn = go->AddComponent<Button>();
     btn->interactable = b.attribute("interactable").as_bool(true);
+    if (ButtonHookSlot()) {
+      UILayout::Attributes attrs;
+      for (pugi::xml_attribute a : b.attributes()) attrs[a.name()] = a.value();
+      ButtonHookSlot()(*btn, attrs);
+    }
   }
   if (auto s = n.child("scroll")) {
     auto* sr = go->AddComponent<ScrollRect>();
@@ -168,6 +177,7 @@ bool UILayout::ParseColor(std::string_view s, float out[4]) {
 }
 
 void UILayout::SetTextKeyHook(TextKeyHook hook) { Hook() = std::move(hook); }
+void UILayout::SetButtonHook(ButtonHook hook) { ButtonHookSlot() = std::move(hook); }
 
 GameObject* UILayout::BuildFromString(std::string_view xml, GameObject* parent) {
   pugi::xml_document doc;

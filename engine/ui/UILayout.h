@@ -4,6 +4,7 @@
 // canvas group, canvas, scroll view or animator it carries. Panels are described there, not by
 // positions written into code. The format is documented in data/UI/README.md.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ class xml_node;
 namespace eng {
 
 class GameObject;
+class Button;
 class Text;
 
 class UILayout {
@@ -29,6 +31,11 @@ class UILayout {
   // the language's outline look.
   using TextKeyHook = std::function<void(Text& text, const std::string& key, bool outline)>;
   static void SetTextKeyHook(TextKeyHook hook);
+  // Called for every button with all attributes of its <button> element, so that the game
+  // layer can add its press feedback and tutorial target.
+  using Attributes = std::map<std::string, std::string>;
+  using ButtonHook = std::function<void(Button& button, const Attributes& attributes)>;
+  static void SetButtonHook(ButtonHook hook);
 
   // "#RRGGBB" or "#RRGGBBAA" to a colour; fallback when malformed.
   static bool ParseColor(std::string_view s, float out[4]);

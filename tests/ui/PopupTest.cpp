@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
+#include "engine/ui/UILayout.h"
 #include "tests/ui/UiTestEnv.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
@@ -254,6 +255,18 @@ TEST(ButtonActionTest, TutorialGateAndPressFeedback) {
   b->PointerDown();
   EXPECT_EQ(anim->triggerCount("Pressed"), 3);
   EXPECT_EQ(sounds, std::vector<std::string>(3, "Sounds/sfx/ui_button"));
+
+  // Buttons from layout files get the same feedback, configured by their attributes.
+  ButtonAction::InstallLayoutHook();
+  eng::GameObject* root = eng::UILayout::BuildFromString(
+      R"(<layout><node name="Hud"><node name="Quest"><button touchable="2" tutorialEnd="true"/></node>)"
+      R"(<node name="Plain"><button feedback="false"/></node></node></layout>)");
+  eng::UILayout::SetButtonHook(nullptr);
+  auto* fromLayout = root->FindChild("Quest")->GetComponent<ButtonAction>();
+  ASSERT_NE(fromLayout, nullptr);
+  EXPECT_EQ(fromLayout->buttonTouchable, 2);
+  EXPECT_TRUE(fromLayout->isTutorialEndAction);
+  EXPECT_EQ(root->FindChild("Plain")->GetComponent<ButtonAction>(), nullptr);
 }
 
 TEST(AlertTest, ThreeSlotsThenDroppedWithinTheSecond) {
