@@ -236,6 +236,13 @@ TEST(UiToolkitTest, LineBreaksFollowEachScript) {
   // characters, "！" takes the fourth character down with it.
   EXPECT_EQ(wrap("金币不足！", "ChineseSimplified", 100), (std::vector<std::string>{"金币不", "足！"}));
   // Thai: a word longer than the line is cut between clusters, never before a mark.
+  // Thai is shaped as Thai (HarfBuzz behind SDL_ttf), so tone marks sit above the vowels.
+  eng::Log::ClearRecent();
+  eng::TextStyle thaiStyle;
+  thaiStyle.font = eng::FontAsset::Get("Thai");
+  thaiStyle.pixelSize = 23;
+  eng::TextRasterizer::Render("น้ำ", thaiStyle);
+  EXPECT_FALSE(eng::Log::RecentContains("does not know the script"));
   const std::u32string thai = U"น้ำน้ำน้ำน้ำน้ำน้ำน้ำน้ำ";
   eng::TextStyle style;
   style.font = eng::FontAsset::Get("Thai");
