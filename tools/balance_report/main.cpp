@@ -9,6 +9,8 @@
 // (price / production gained). It ends with a simulated play-through of a regular player and
 // checks that no price ever falls below the one before it.
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -354,8 +356,26 @@ void PlaySection(const EgyptState& s, double taps) {
               Duration(Functions::GetDormantTime(s.lv_building_max()).TotalSeconds()).c_str());
 }
 
-}  // namespace
+void Usage(const char* self) {
+  std::fprintf(stderr, "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
+               self);
+}
 
+// A finite number of at least `min` (a whole one when `whole`); anything else ends the run with status 2.
+double NumberArg(const std::string& option, const std::string& text, double min, bool whole = false) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  bool ok = ec == std::errc() && p == text.data() + text.size() && std::isfinite(v) && v >= min &&
+            (!whole || (v == std::floor(v) && v <= 1e6));
+  if (!ok) {
+    std::fprintf(stderr, "%s needs %s of at least %g, not '%s'\n", option.c_str(), whole ? "a whole number" : "a number",
+                 min, text.c_str());
+    std::exit(2);
+  }
+  return v;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string data = SANDREACH_DATA_DIR, section = "all";
@@ -372,13 +392,18 @@ int main(int argc, char** argv) {
     };
     if (a == "--data") data = next();
     else if (a == "--section") section = next();
-    else if (a == "--taps") taps = std::stod(next());
-    else if (a == "--levels") levels = std::stoi(next());
+    else if (a == "--taps") taps = NumberArg(a, next(), 0.0);
+    else if (a == "--levels") levels = static_cast<int>(NumberArg(a, next(), 1.0, true));
     else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
-                   argv[0]);
+      Usage(argv[0]);
       return 2;
     }
+  }
+  const char* const sections[] = {"all", "village", "special", "pyramid", "hotel", "play"};
+  if (std::find(std::begin(sections), std::end(sections), section) == std::end(sections)) {
+    std::fprintf(stderr, "unknown section '%s'\n", section.c_str());
+    Usage(argv[0]);
+    return 2;
   }
   EgyptState table;
   std::string error;
