@@ -1,6 +1,7 @@
 // The sandreach binary: reads the command line, finds the data and the stored settings, makes
 // the application (a window, or headless) and runs it.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
   config.width = options.width;
   config.height = options.height;
   if (options.headless) {
+    // A headless run (a server, a test) has no sound card to talk to; without this SDL would try
+    // the system's sound servers and leave their files in the home folder.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // No window; a screenshot still needs real drawing, which SDL's offscreen driver gives.
     config.video = options.screenshot.empty() ? eng::AppConfig::Video::None : eng::AppConfig::Video::Offscreen;
     config.frameStep = 1.0 / 60.0;
