@@ -311,6 +311,15 @@ void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float 
   glm::vec2 min;
   min.x = text.hAlign == Text::HAlign::Left ? r.min.x : text.hAlign == Text::HAlign::Right ? r.max.x - size.x : r.center().x - size.x * 0.5f;
   min.y = text.vAlign == Text::VAlign::Bottom ? r.min.y : text.vAlign == Text::VAlign::Top ? r.max.y - size.y : r.center().y - size.y * 0.5f;
+  // Whole pixels keep screen text sharp (when not being scaled by an animation).
+  if (root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
+    glm::mat4 m = rt->ToCanvasSpace();
+    float sx = glm::length(glm::vec3(m[0]));
+    if (std::abs(sx - root.scaleFactor()) < 1e-3f && std::abs(m[0][1]) < 1e-6f) {
+      glm::vec4 p = m * glm::vec4(min, 0.0f, 1.0f);
+      min += (glm::round(glm::vec2(p)) - glm::vec2(p)) / sx;
+    }
+  }
   glm::vec4 tint = text.stateTint;
   tint.a = a;
   glUniform1i(uUseTex_, 1);
