@@ -95,6 +95,9 @@ void TimeServer::Start() {
 
 void TimeServer::OnApplicationFocus(bool hasFocus) {
   if (!hasFocus) return;
+  // A pending attempt gives way to this focus gain at once, not only when its read is answered:
+  // otherwise a slow answer would let the old retry run its own read in the meantime.
+  StopCoroutine(retrieval_);
   const uint64_t read = ++focusReads_;
   ReadServerTime([this, read](Outcome value) { OnFocusReadDone(read, value.has_value()); });
 }

@@ -182,6 +182,36 @@ TEST_F(TimeServerTest, FocusDuringThePendingRetryRestartsTheAttempt) {
   EXPECT_EQ(fetches_, 3);
 }
 
+TEST_F(TimeServerTest, FocusCancelsThePendingRetryEvenWhileItsOwnReadIsSlow) {
+  // Reads whose answers the test releases by hand, as a slow network would.
+  std::vector<TimeServer::Job> held;
+  int fetches = 0;
+  TimeServer::Io io;
+  io.fetch = [&](const std::string&, const std::atomic<bool>&) {
+    ++fetches;
+    return Fail();
+  };
+  io.runInBackground = [&](TimeServer::Job job) { held.push_back(std::move(job)); };
+  eng::GameObject* holder = eng::GameObject::Create("TimeServer");
+  holder->AddComponent<TimeServer>(io);
+  auto release = [&] {
+    auto jobs = std::move(held);
+    held.clear();
+    for (auto& j : jobs) j();
+  };
+  Frames(2);
+  release();  // the first focus read fails: the retry waits 30 s
+  Frames(2);
+  Seconds(25);
+  Refocus();
+  Frames(1);
+  ASSERT_EQ(held.size(), 1u);  // the focus read, not yet answered
+  Seconds(10);                 // past the old retry's time
+  EXPECT_EQ(held.size(), 1u);  // the old retry made no read of its own
+  release();
+  EXPECT_EQ(fetches, 2);
+}
+
 TEST_F(TimeServerTest, FailureAfterSuccessStopsClockAndEventsUntilTheNextSuccess) {
   TimeServer& ts = Obtained();
   int fired = 0;
