@@ -8,6 +8,9 @@
 #include "game/CISceneManager.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "ui/AudioManager.h"
+#include "ui/InterfaceShell.h"
+#include "ui/PopupFunction.h"
 
 EgyptManager::Hooks EgyptManager::hooks;
 
@@ -30,14 +33,14 @@ void EgyptManager::Start() {
   if (hooks.questXmlParsing) hooks.questXmlParsing();
   CISceneManager::CheckAvailable();
 
-  if (hooks.popupFunctionInitialized) hooks.popupFunctionInitialized();
+  // The popup functions and the back-button stack (with the pointer routing they rely on).
+  InterfaceShell::Install();
   if (hooks.gameServicesInitialized) hooks.gameServicesInitialized();
   if (hooks.localPushInitialize) hooks.localPushInitialize();
   // The time service starts its first read now, so server time is known as early as possible.
   TimeServer::Instance();
   eng::Log::Info("EgyptManager Initilaized");
-  for (const char* clip : kBgmClips)
-    if (hooks.addBgmAudioClip) hooks.addBgmAudioClip(clip, true);
+  for (const char* clip : kBgmClips) AudioManager::GetSharedInstance()->AddBgmAudioClip(clip, true);
   if (hooks.createAdvertService) hooks.createAdvertService();
 }
 
@@ -45,5 +48,5 @@ void EgyptManager::ReviewRequestDelay(float delay) { StartCoroutine(ReviewReques
 
 eng::Routine EgyptManager::ReviewRequestAfter(float delay) {
   co_await eng::WaitForSeconds(delay);
-  if (hooks.reviewRequest) hooks.reviewRequest();
+  PopupFunction::Review();
 }

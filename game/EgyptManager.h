@@ -16,12 +16,9 @@ class EgyptManager : public eng::PersistentSingleton<EgyptManager> {
     std::function<void()> requestTrackingAuthorization;  // tracking consent; the answer is only logged
     std::function<void()> questXmlParsing;               // QuestXml.Parsing (sets its loaded flag)
     std::function<bool()> questXmlIsLoaded;              // QuestXml.isLoaded; empty: no quest table to wait for
-    std::function<void()> popupFunctionInitialized;      // PopupFunction.Initialized
     std::function<void()> gameServicesInitialized;       // GameServicesManager.Initialized
     std::function<void()> localPushInitialize;           // LocalPushManager.InitializePushNotification
-    std::function<void(const char* clip, bool loop)> addBgmAudioClip;  // AudioManager.AddBgmAudioClip
     std::function<void()> createAdvertService;           // the rewarded-advert service
-    std::function<void()> reviewRequest;                 // PopupFunction.Review
   };
   static Hooks hooks;
 

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <optional>
 #include <string>
 
 #include "core/Functions.h"
@@ -9,6 +10,8 @@
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "ui/AudioManager.h"
+#include "ui/LocalizationParsingManager.h"
 
 GameManager::Hooks GameManager::hooks;
 
@@ -29,7 +32,10 @@ int64_t WholeSeconds(TimeSpan time) { return static_cast<int64_t>(time.TotalSeco
 }  // namespace
 
 std::string GameManager::Localized(const std::string& key) {
-  return hooks.localizedText ? hooks.localizedText(key) : key;
+  // A missing text shows its key rather than nothing.
+  if (const LocalizationParsingManager* loc = LocalizationParsingManager::instance())
+    if (std::optional<std::string> text = loc->LocalizationText(key)) return *text;
+  return key;
 }
 
 void GameManager::Awake() { isGameStart = false; }
@@ -74,7 +80,7 @@ eng::Routine GameManager::GameStartRoutine() {
   Call(hooks.titleCanvasOnOff, false);
   Call(hooks.topUITween, true);
   Call(hooks.cameraMoveEnabled, true);
-  Call(hooks.playBgm, UserData::GetPlayerData().isLuxorBuff ? 1 : 0, 1.0f);
+  AudioManager::GetSharedInstance()->PlayBGM(UserData::GetPlayerData().isLuxorBuff ? 1 : 0, 1.0f);
   co_await eng::WaitForSeconds(0.15f);
   isGameStart = true;
   if (UserData::GetPlayerData().isTutorialClear) {

@@ -43,7 +43,6 @@ class GameManager : public eng::SingletonBehaviour<GameManager> {
     std::function<void(bool)> titleCanvasOnOff;          // CICanvasController.SetOnOffUI
     std::function<void(bool)> topUITween;                // IngameAnchorUIController.TopUITween
     std::function<void(bool)> cameraMoveEnabled;         // CameraMoveController drag and zoom
-    std::function<void(int, float)> playBgm;             // AudioManager.PlayBGM(index, pitch)
     std::function<void(bool)> showAllAnchors;            // IngameAnchorUIController.ShowAll
     std::function<void(bool)> showToastPopup;            // ToastPopupUIController.ShowToastPopup
     std::function<void(bool)> questClearInitialize;      // QuestController.QuestClearInitialize
@@ -59,13 +58,12 @@ class GameManager : public eng::SingletonBehaviour<GameManager> {
     std::function<bool()> dormantIsStack;
     std::function<TimeSpan()> dormantTime;
 
-    // --- adverts, game services, day and night, texts ---
+    // --- adverts, game services, day and night ---
     std::function<bool()> isAdsShow;             // AdvertManager.isAdsShow
     std::function<void()> clearAdsShow;          // AdvertManager.isAdsShow = false
     std::function<bool()> isSignedIn;            // GameServicesManager sign-in state
     std::function<bool()> solarManagerExists;    // SolarPowerManager.Instance exists
     std::function<void()> dayNightTimeSetting;   // SolarPowerManager.DayNightTimeSetting
-    std::function<std::string(const std::string&)> localizedText;  // LocalizationParsingManager.LocalizationText
   };
   static Hooks hooks;
 

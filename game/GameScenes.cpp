@@ -13,6 +13,7 @@
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
 #include "game/WorldSceneComponents.h"
+#include "ui/LocalizationParsingManager.h"
 
 namespace GameScenes {
 
@@ -23,6 +24,9 @@ void Register() {
 
 void EnsurePersistentManagers() {
   // Each of these destroys a second copy of itself, so a reloaded title scene may just ask.
+  // The language comes first: its table is loaded before the title scene checks anything.
+  if (!LocalizationParsingManager::instance())
+    eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();
   if (!SceneLoadManager::Instance) eng::GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
   if (!LoadingUIController::Instance)

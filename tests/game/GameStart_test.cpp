@@ -19,6 +19,9 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
@@ -27,6 +30,9 @@
 #include "game/SceneLoadManager.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "ui/AndroidBackButtonManager.h"
+#include "ui/AudioManager.h"
+#include "ui/LocalizationParsingManager.h"
 
 namespace {
 
@@ -35,6 +41,7 @@ constexpr double kFrame = 0.01;
 class GameStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // music needs no sound card
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
     eng::SetDevice(&device_);
@@ -58,6 +65,7 @@ class GameStartTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
+    eng::Audio::Close();
     GameManager::hooks = {};
     EgyptManager::hooks = {};
     CISceneManager::hooks = {};
@@ -136,6 +144,13 @@ TEST_F(GameStartTest, OutsideKoreaTheGameSceneFollowsFourTenthsOfASecondAfterThe
   ASSERT_NE(GameManager::Instance, nullptr);
   ASSERT_NE(EgyptManager::Instance, nullptr);
   EXPECT_TRUE(EgyptState::Instance && EgyptState::Instance->isLoaded());
+  // The language table is there from the title scene on; the quit prompt sits at the bottom of
+  // the back-button stack; the three music tracks are registered in their order.
+  ASSERT_NE(LocalizationParsingManager::instance(), nullptr);
+  EXPECT_EQ(LocalizationParsingManager::instance()->LocalizationText("PUSH_title"), "Sandreach");
+  EXPECT_EQ(AndroidBackButtonManager::GetSharedInstance()->backButtonEventList().size(), 1u);
+  ASSERT_EQ(AudioManager::bgmAudioSourceList.size(), 3u);
+  EXPECT_EQ(AudioManager::bgmAudioSourceList[1]->clip->path(), "Sounds/bgm/bgm_festival");
 }
 
 TEST_F(GameStartTest, KoreanPlayersStayOnTheTitleUntilTheyAcceptTheTerms) {
@@ -206,14 +221,14 @@ TEST_F(GameStartTest, StartRunsEverySubsystemInOrderAndTheGameStartsAfterFortyFi
 }
 
 TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIconShow) {
-  int bgm = -1, pigeons = 0, daily = 0, subscribe = 0;
+  int pigeons = 0, daily = 0, subscribe = 0;
   auto& h = GameManager::hooks;
-  h.playBgm = [&](int index, float) { bgm = index; };
   h.homingPigeonInitialized = [&] { ++pigeons; };
   h.addDailyQuestCheckEvent = [&] { ++daily; };
   h.nileRewardCoolTime = [] { return TimeSpan(0, 0, 20, 0); };
   h.subscribeReward = [&] { ++subscribe; };
   GameManager* gm = GameSceneOnly();
+  for (const char* clip : EgyptManager::kBgmClips) AudioManager::GetSharedInstance()->AddBgmAudioClip(clip, true);
   PlayerStat& p = UserData::GetPlayerData();
   p.isTutorialClear = true;
   p.isLuxorBuff = true;
@@ -227,7 +242,8 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   EXPECT_EQ(daily, 1);
   EXPECT_EQ(pigeons, 1);
   Run(0.5);
-  EXPECT_EQ(bgm, 1);  // the festival track while the festival buff runs
+  // The festival track while the festival buff runs.
+  EXPECT_EQ(AudioManager::GetSharedInstance()->GetPlayingBgmIndex(), 1);
   EXPECT_FALSE(gm->iconsShown());
   EXPECT_FALSE(TimeServer::Instance().GetOnServerTimeAction());
   Run(1.0);
@@ -266,25 +282,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetPushTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStartTest, SecondNotificationNamesTheFirstMissingBuildingOrThePyramidAtTheTop) {
+  device_.SetLanguage("English");
+  eng::GameObject::Create("Language")->AddComponent<LocalizationParsingManager>();
   GameManager* gm = GameSceneOnly();
-  GameManager::hooks.localizedText = [](const std::string& key) {
-    return key == "PUSH1_text" ? std::string("Build * now! *") : key;
-  };
   PlayerStat& p = UserData::GetPlayerData();
   p.currentPyramidLevel = Pyramid_Level::Pyramid_Level_6;  // level 7 needs Karnak
   gm->GetPushAfter24Hours(TimeSpan(1, 0, 0, 0));
   ASSERT_EQ(push_.Scheduled().size(), 1u);
-  EXPECT_EQ(push_.Scheduled()[0].body, "Build build_special8_name now! build_special8_name");
+  EXPECT_EQ(push_.Scheduled()[0].title, "Your kingdom awaits");
+  EXPECT_EQ(push_.Scheduled()[0].body, "You can now build Karnak Temple. Come back and make your kingdom grow!");
   EXPECT_DOUBLE_EQ(push_.Scheduled()[0].delaySeconds, 86400);
 
   p.specialBuildingState[SpecialBuildingType::Karnak].state = Building_Direction::Build_Complete;
   gm->GetPushAfter24Hours(TimeSpan(1, 0, 0, 0));
-  EXPECT_EQ(push_.Scheduled()[1].body, "Build Pyramid_Maxlv now! Pyramid_Maxlv");
+  EXPECT_EQ(push_.Scheduled()[1].body, "You can now build Great Pyramid. Come back and make your kingdom grow!");
 
   p.currentPyramidLevel = Pyramid_Level::Pyramid_Level_8;
   gm->GetPushAfter24Hours(TimeSpan(1, 0, 0, 0));
-  EXPECT_EQ(push_.Scheduled()[2].title, "PUSH_title");
-  EXPECT_EQ(push_.Scheduled()[2].body, "PUSH_text");
+  EXPECT_EQ(push_.Scheduled()[2].title, "Sandreach");
+  EXPECT_EQ(push_.Scheduled()[2].body, "Your villages have been busy! Come back and collect your gold.");
 }
 
 TEST_F(GameStartTest, NotificationsOffMeansNothingIsCancelledOrScheduled) {
