@@ -1,6 +1,8 @@
 #include "game/DayNightController.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/DateTime.h"
 #include "engine/Device.h"
@@ -17,9 +19,18 @@ constexpr float kNightStart = 0.8333333f;  // 20:00
 
 const char* ToString(DayNightState state) { return state == DayNightState::Day ? "Day" : "Night"; }
 
+namespace {
+// Shortest form that reads back the same ("20", "0.5"), not a fixed six decimals.
+std::string Minutes(float m) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, m);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
 void DayNightController::Start() {
   eng::Log::Info(std::string("DayNightController CurrentDayNightState : ") + ToString(CurrentDayNightState));
-  eng::Log::Info("DayNightController dayNightCycleMinute : " + std::to_string(dayNightCycleMinute));
+  eng::Log::Info("DayNightController dayNightCycleMinute : " + Minutes(dayNightCycleMinute));
   isStop = false;
   CheckDayNight(true);
 }

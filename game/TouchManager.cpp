@@ -55,10 +55,13 @@ void TouchManager::Route(const FrameInput& input) {
 
 void TouchManager::Began(int id, glm::vec2 pos) {
   if (isTouch) return;
+  bool onWorldUI = false;
   if (Over(hooks, pos)) {
     if (!(hooks.isSelectedWorldUI && hooks.isSelectedWorldUI())) return;
-    isWorldUITouched = true;
+    onWorldUI = true;
   }
+  // A touch dropped by a pinch never reached its end; its mark must not blind this one's tap.
+  isWorldUITouched = onWorldUI;
   isTouch = true;
   touchId = id;
   touchStartPos = glm::vec3(pos, 0.0f);

@@ -59,8 +59,16 @@ TEST(DayNightController, BlendsTheLightBetweenTimesOfDay) {
 TEST(DayNightController, TurnsToNightAtEightAndToDayAtSixAndRecordsIt) {
   Fixture f;
   f.dn->cycleNormalizeTime = 0.8f;
+  eng::Log::ClearRecent();
   f.dn->Start();
   EXPECT_EQ(f.dn->CurrentDayNightState, DayNightState::Day);
+  auto logged = [](const std::string& text) {
+    for (const auto& line : eng::Log::Recent())
+      if (line.size() >= text.size() + 2 && line.compare(line.size() - text.size() - 2, std::string::npos, "] " + text) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(logged("DayNightController CurrentDayNightState : Day"));
+  EXPECT_TRUE(logged("DayNightController dayNightCycleMinute : 1"));
   UserData::GetPlayerData().isDay = true;
   // 0.8 -> past 20:00 after 2.1 s of a one-minute day.
   for (int i = 0; i < 30; ++i) f.dn->Step(0.1f);
@@ -75,6 +83,7 @@ TEST(DayNightController, TurnsToNightAtEightAndToDayAtSixAndRecordsIt) {
   ASSERT_EQ(f.changes.size(), 2u);
   EXPECT_EQ(f.changes[1], DayNightState::Day);
   EXPECT_TRUE(UserData::GetPlayerData().isDay);
+  EXPECT_TRUE(logged("Change to Day"));
 }
 
 TEST(DayNightController, SettingUpChangesStateButNotTheRecord) {

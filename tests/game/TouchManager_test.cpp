@@ -128,6 +128,28 @@ TEST(TouchManager, TwoFingersZoomAndDropTheDrag) {
   EXPECT_EQ(f.rewards, 0);
 }
 
+TEST(TouchManager, ATouchOnAMapIconDroppedByAPinchDoesNotBlindTheNextTap) {
+  Fixture f;
+  f.target.kind = Kind::Village;
+  f.target.state = 2;
+  f.touch->hooks.isPointerOverUI = [](glm::vec2 p) { return p.x < 50; };
+  f.touch->hooks.isSelectedWorldUI = [] { return true; };
+  TouchManager::FrameInput in;
+  in.touchSupported = true;
+  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Began}};
+  f.touch->Route(in);
+  EXPECT_TRUE(f.touch->isWorldUITouched);
+  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Stationary}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Began}};
+  f.touch->Route(in);
+  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Ended}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Ended}};
+  f.touch->Route(in);
+  in.touches.clear();
+  f.touch->Route(in);
+  f.Tap({300, 300}, {300, 300});  // a built village: its window, not the tap reward
+  EXPECT_EQ(f.opened, 1);
+  EXPECT_EQ(f.rewards, 0);
+}
+
 TEST(TouchManager, MouseWheelZoomsAndTheButtonTaps) {
   Fixture f;
   TouchManager::FrameInput in;
