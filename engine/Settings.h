@@ -4,7 +4,8 @@
 // All keys are read into memory when the file is opened; Get*/Set* work on memory only and
 // Save() writes every changed key in one transaction, so a crash or power loss at any point
 // leaves the file with either all the old values or all the new ones. Keys and values always
-// travel as bound parameters, never as SQL text.
+// travel as bound parameters, never as SQL text. The file is kept in write-ahead-log mode: while
+// it is open, recent saves may sit in "<file>-wal" beside it until it is closed.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -281,6 +281,10 @@ class Parser {
       for (int32_t i = 0; i < count; ++i) {
         MemberInfo mi{};
         if (!Str(mi.name)) return false;
+        // A name twice would make "the member called x" ambiguous: leave such records to the
+        // general reader.
+        for (uint32_t j = m.first; j < members_.size(); ++j)
+          if (members_[j].name == mi.name) return false;
         members_.push_back(mi);
       }
       for (int32_t i = 0; i < count; ++i) {

@@ -181,6 +181,17 @@ TEST(PlayerStatCodecTest, DamagedBytesGiveAnErrorNeverACrash) {
   EXPECT_GT(taken, 100);  // most flips land in values, which both read alike
 }
 
+TEST(PlayerStatCodecTest, LeanReaderLeavesAmbiguousMembersToTheGeneralReader) {
+  nrbf::Document doc = PlayerStatCodec::ToDocument(Sample());
+  doc.root->Add("gem", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), Value(int32_t{99}));
+  auto bytes = nrbf::Write(doc);
+  ASSERT_TRUE(bytes);
+  EXPECT_FALSE(PlayerStatReader::Read(bytes.value()));
+  PlayerStatCodec::Decoded d = PlayerStatCodec::Decode(bytes.value());
+  ASSERT_TRUE(d) << d.error;
+  EXPECT_EQ(d.record->gem, Sample().gem);  // the first member of the name, as the general reader takes it
+}
+
 TEST(PlayerStatCodecTest, LeanReaderTakesOurRecordsAsTheGeneralOneReadsThem) {
   for (const PlayerStat& p : {Sample(), PlayerStat()}) {
     const std::vector<uint8_t> bytes = PlayerStatCodec::Encode(p);

@@ -74,3 +74,26 @@ if(TARGET test_player AND TARGET sandreach-save)
   target_compile_definitions(test_player PRIVATE SANDREACH_SAVE_TOOL="$<TARGET_FILE:sandreach-save>")
 endif()
 # ---- end save ----
+
+# ---- save: fuzz target of the lean record reader, built only on request ----
+if(SANDREACH_CLANGXX)
+  set(_save_fuzz_src)
+  foreach(f player/PlayerStatReader player/PlayerStatCodec player/PlayerStatWriter player/PlayerStatJson
+            player/NrbfReader player/NrbfWriter player/NrbfDocument player/NrbfDotNet player/Base64
+            player/HomingPigeon player/PlayerStat player/UserData
+            core/DateTime core/Decimal core/Ulimf core/Constants_ engine/Log engine/Settings engine/Device)
+    list(APPEND _save_fuzz_src ${PROJECT_SOURCE_DIR}/${f}.cpp)
+  endforeach()
+  set(_save_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/player/player_record_fuzz)
+  add_custom_command(
+    OUTPUT ${_save_fuzz_bin}
+    COMMAND ${SANDREACH_CLANGXX} -std=c++20 -O1 -g -fno-omit-frame-pointer
+            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+            -I${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz_record/PlayerStatReader_fuzz.cc
+            ${_save_fuzz_src} -o ${_save_fuzz_bin} -lsqlite3 -lspdlog -lfmt -lpthread
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz_record/PlayerStatReader_fuzz.cc ${_save_fuzz_src}
+    COMMENT "Building the record reader fuzz target"
+    VERBATIM)
+  add_custom_target(player_record_fuzz DEPENDS ${_save_fuzz_bin})
+endif()
+# ---- end save ----
