@@ -1,6 +1,7 @@
 // The local save of a late-game record: serialise + Base64 + flush, and read + decode +
 // validate; and the same work done by .NET's binary formatter under Mono, for the ratio.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <unistd.h>
 
 #include <cstdio>
@@ -175,6 +176,19 @@ std::map<std::string, double> MonoTimes() {
   return times;
 }
 
+// Our time per operation for the same work, measured here so the ratio comes from one run.
+double OursNs(const std::string& which) {
+  const PlayerStat p = LateRecord();
+  const std::string text = UserData::ToStoredText(p);
+  const int n = 2000;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    if (which == "save") benchmark::DoNotOptimize(UserData::ToStoredText(p));
+    else benchmark::DoNotOptimize(UserData::PassesValidityTest(*UserData::FromStoredText(text), true));
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / n;
+}
+
 void MonoBench(benchmark::State& state, const char* which) {
   auto times = MonoTimes();
   if (!times.count(which)) {
@@ -182,6 +196,7 @@ void MonoBench(benchmark::State& state, const char* which) {
     return;
   }
   for (auto _ : state) state.SetIterationTime(times[which] / 1e9);
+  state.counters["mono_over_ours"] = times[which] / OursNs(which);
 }
 void BM_MonoSerialiseAndBase64LateRecord(benchmark::State& state) { MonoBench(state, "save"); }
 void BM_MonoBase64DecodeAndValidateLateRecord(benchmark::State& state) { MonoBench(state, "load"); }
