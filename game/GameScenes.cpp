@@ -7,12 +7,16 @@
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
+#include "game/TouchManager.h"
 #include "game/WorldSceneComponents.h"
+#include "ui/AlertTextUIController.h"
 #include "ui/LocalizationParsingManager.h"
 
 namespace GameScenes {
@@ -50,8 +54,19 @@ void BuildGameScene(eng::Scene&) {
   std::string error;
   if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  AlertTextUIController::Create();
 
   ConnectWorldToGameManager();
+  if (TouchManager* touch = TouchManager::Instance) {
+    // A finger on a window or a button belongs to the interface, not to the map.
+    touch->hooks.isPointerOverUI = [](glm::vec2 p) { return eng::EventSystem::IsPointerOverUI(p); };
+    touch->hooks.isSelectedWorldUI = [] {
+      eng::EventSystem* events = eng::EventSystem::Instance;
+      eng::GameObject* pressed = events ? events->pressedObject() : nullptr;
+      eng::Canvas* canvas = pressed ? pressed->GetComponentInParent<eng::Canvas>() : nullptr;
+      return canvas && canvas->renderMode == eng::Canvas::RenderMode::WorldSpace;
+    };
+  }
 }
 
 }  // namespace GameScenes
