@@ -7,6 +7,7 @@
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "game/TitleCameraMover.h"
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
@@ -93,7 +94,7 @@ eng::Routine GameManager::GameStartRoutine() {
   } else {
     Call(hooks.startTutorial);
     Call(hooks.pigeonIcon, false);
-    iconsShown_ = true;
+    MarkIconsShown();
   }
 }
 
@@ -122,7 +123,13 @@ void GameManager::IconShow() {
       Call(hooks.clearAdsShow);
     });
   }
+  MarkIconsShown();
+}
+
+void GameManager::MarkIconsShown() {
   iconsShown_ = true;
+  // The camera rig carries the flag the rest of the game reads (TitleCameraMover.IsIconShow).
+  if (TitleCameraMover::Instance) TitleCameraMover::Instance->isIconShow = true;
 }
 
 void GameManager::SecGoldCalculator() {

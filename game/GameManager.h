@@ -100,6 +100,7 @@ class GameManager : public eng::SingletonBehaviour<GameManager> {
   eng::Routine IconShowAfter(float delay);
   eng::Routine SubscribeRewardAfter(float delay);
   void IconShow();
+  void MarkIconsShown();
   void WriteSignIn();
   static std::string Localized(const std::string& key);
 

@@ -102,6 +102,7 @@ TEST(CameraTitleHandOver, TheGameManagerStartsTheGlideAndOwnsTheStart) {
   EXPECT_TRUE(gm->isGameStart);
   EXPECT_TRUE(TouchManager::Instance->hooks.isGameStart());
   EXPECT_TRUE(TitleCameraMover::Instance->isDirect());  // touches still wait for the glide
+  EXPECT_TRUE(TitleCameraMover::Instance->IsIconShow());  // a first start marks the icons shown at once
   for (int i = 0; i < 75; ++i) app.Step();  // the rest of the 2.5 s glide
   EXPECT_FALSE(TitleCameraMover::Instance->isDirect());
   glm::vec3 ingame = eng::GameObject::Find("CameraRoot/ingameCamPos", true)->transform().localPosition();
