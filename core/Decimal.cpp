@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "core/Pow10.h"
+
 // Rounding and scale rules follow the .NET decimal (the managed DecCalc that Mono also runs), so
 // that amounts computed here and in saved records agree digit for digit:
 //  - + and -: the exact sum at the larger scale; when it needs more than 96 bits the scale drops
@@ -18,26 +20,7 @@ using u128 = unsigned __int128;
 
 constexpr uint32_t kPow10[10] = {1u,      10u,      100u,      1000u,      10000u,
                                  100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-constexpr uint64_t kPow10u64[20] = {1ull,
-                                    10ull,
-                                    100ull,
-                                    1000ull,
-                                    10000ull,
-                                    100000ull,
-                                    1000000ull,
-                                    10000000ull,
-                                    100000000ull,
-                                    1000000000ull,
-                                    10000000000ull,
-                                    100000000000ull,
-                                    1000000000000ull,
-                                    10000000000000ull,
-                                    100000000000000ull,
-                                    1000000000000000ull,
-                                    10000000000000000ull,
-                                    100000000000000000ull,
-                                    1000000000000000000ull,
-                                    10000000000000000000ull};
+constexpr const uint64_t (&kPow10u64)[20] = pow10::kU64;
 // Powers of ten as the nearest doubles (the same values .NET's conversion tables hold).
 constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
                                    1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,

@@ -8,30 +8,12 @@
 #include <ostream>
 
 #include "core/Constants_.h"
+#include "core/Pow10.h"
 
 namespace {
 
 constexpr int kRange = Constants_::Range;
-constexpr uint64_t kPow10[20] = {1ull,
-                                 10ull,
-                                 100ull,
-                                 1000ull,
-                                 10000ull,
-                                 100000ull,
-                                 1000000ull,
-                                 10000000ull,
-                                 100000000ull,
-                                 1000000000ull,
-                                 10000000000ull,
-                                 100000000000ull,
-                                 1000000000000ull,
-                                 10000000000000ull,
-                                 100000000000000ull,
-                                 1000000000000000ull,
-                                 10000000000000000ull,
-                                 100000000000000000ull,
-                                 1000000000000000000ull,
-                                 10000000000000000000ull};
+constexpr const uint64_t (&kPow10)[20] = pow10::kU64;
 
 // v / 10^s with a constant divisor per scale, which compiles to a multiply instead of a divide.
 inline uint64_t DivPow10(uint64_t v, int s) {
