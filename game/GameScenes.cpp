@@ -17,6 +17,8 @@
 #include "game/TouchManager.h"
 #include "game/WorldSceneComponents.h"
 #include "ui/AlertTextUIController.h"
+#include "ui/CICanvasController.h"
+#include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 
 namespace GameScenes {
@@ -33,8 +35,20 @@ void EnsurePersistentManagers() {
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();
   if (!SceneLoadManager::Instance) eng::GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
-  if (!LoadingUIController::Instance)
-    eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
+  if (!CICanvasController::Instance)
+    eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
+  if (!LoadingUIController::Instance) {
+    auto* loading = eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
+    LoadingOverlayView view = LoadingOverlayView::Create();
+    loading->canvasEnabled = view.canvasEnabled;
+    loading->setLoadingText = view.setLoadingText;
+  }
+  // The title card is shown by the title scene and hidden by the game start.
+  auto titleOnOff = [](bool on) {
+    if (CICanvasController::Instance) CICanvasController::Instance->SetOnOffUI(on);
+  };
+  CISceneManager::hooks.titleCanvasOnOff = titleOnOff;
+  GameManager::hooks.titleCanvasOnOff = titleOnOff;
 }
 
 void BuildTitleScene(eng::Scene&) {
