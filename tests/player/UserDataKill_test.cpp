@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Settings.h"
 #include "player/UserData.h"
@@ -39,12 +41,18 @@ TEST(UserDataKillTest, KilledInTheMiddleOfSavingLeavesAWholeRecord) {
     int last = 0;
     char buf[64];
     while (last < stopAfter && std::fgets(buf, sizeof buf, lines)) std::sscanf(buf, "saved %d", &last);
-    // The helper is already writing the next save when its line arrives.
+    ASSERT_EQ(last, stopAfter) << "the helper stopped saving by itself";
+    // The helper goes on saving until the kill lands, which on a busy machine may be several
+    // saves later. Every line it printed before dying is a save that had returned, so the last
+    // line in the pipe tells which save was the last whole one.
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    while (std::fgets(buf, sizeof buf, lines)) {
+      int n = 0;
+      if (std::sscanf(buf, "saved %d", &n) == 1) last = std::max(last, n);
+    }
     std::fclose(lines);
-    ASSERT_EQ(last, stopAfter) << "the helper stopped saving by itself";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     eng::Settings settings(path);
@@ -52,8 +60,11 @@ TEST(UserDataKillTest, KilledInTheMiddleOfSavingLeavesAWholeRecord) {
     std::string error;
     auto record = UserData::FromStoredText(settings.GetString(UserData::kGameDataKey), &error);
     ASSERT_TRUE(record) << "after save " << last << ": " << error;
+    // The last reported save, or the one after it if it was stored before the kill: never an
+    // older record, never a mix of two.
     EXPECT_TRUE(record->gem == last || record->gem == last + 1) << "gem " << record->gem << " after save " << last;
-    EXPECT_EQ(record->upgradeQuestList.size(), static_cast<size_t>(record->gem % 97));
+    EXPECT_EQ(record->upgradeQuestList, std::vector<int32_t>(static_cast<size_t>(record->gem % 97), record->gem));
+    EXPECT_EQ(record->currentGold, Ulimf(Decimal(record->gem)) * Decimal(1000));
     if (record->gem > 1) {
       auto backup = UserData::FromStoredText(settings.GetString(UserData::kBackupKey), &error);
       ASSERT_TRUE(backup) << error;
