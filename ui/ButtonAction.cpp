@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
+#include "ui/AudioManager.h"
 #include "ui/UIHooks.h"
 
 void ButtonAction::Awake() {
@@ -26,7 +27,10 @@ void ButtonAction::OnPress() {
   eng::UIAnimator* anim = isOtherButton && otherAnim ? otherAnim : gameObject()->GetComponent<eng::UIAnimator>();
   if (!anim) anim = gameObject()->AddComponent<eng::UIAnimator>();
   anim->SetTrigger("Pressed");
-  UIHooks::PlaySound("Sounds/sfx/ui_button", 0.8f);
+  // The sound goes to whoever took it over; otherwise straight to the game's effect player, so
+  // presses are heard even when nothing above the interface installed a sound hook.
+  if (UIHooks::playSound) UIHooks::playSound("Sounds/sfx/ui_button", 0.8f);
+  else AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/ui_button", 0.8f);
 }
 
 void ButtonAction::InstallLayoutHook() {

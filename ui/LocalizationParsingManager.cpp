@@ -17,6 +17,17 @@ namespace {
 const char* kDefaultCodes[LocalizationParsingManager::kLanguageCount] = {
     "ko", "en", "ja", "zh-Hans", "zh-Hant", "de", "it", "es", "fr", "pt-BR", "th", "ru"};
 const char* kDefaultFonts[] = {"Default", "Japanese", "ChineseSimplified", "ChineseTraditional", "Thai"};
+
+// All the text inside an entry, in document order: a translator's comment or CDATA part in the
+// middle of a text must not cut it short.
+std::string InnerText(pugi::xml_node node) {
+  std::string out;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    else if (c.type() == pugi::node_element) out += InnerText(c);
+  }
+  return out;
+}
 }  // namespace
 
 LocalizationParsingManager::LanguageType LocalizationParsingManager::DeviceLanguageToType(std::string_view s) {
@@ -100,7 +111,7 @@ bool LocalizationParsingManager::LoadLanguageFile() {
   while (group && group.type() != pugi::node_element) group = group.next_sibling();
   for (pugi::xml_node e = group.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
-    localXmlDic_.emplace(e.name(), e.text().as_string());
+    localXmlDic_.emplace(e.name(), InnerText(e));
   }
   return true;
 }

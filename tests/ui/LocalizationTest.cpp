@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/FontAsset.h"
@@ -111,6 +114,25 @@ TEST(LocalizationTest, MissingKeyKeepsTheTextAndLogsObjectAndKey) {
   EXPECT_TRUE(eng::Log::RecentContains("AlertText || key : no_such_key"));
   EXPECT_EQ(t->onLocalizationAction(), action);  // nothing new registered
   EXPECT_FALSE(m->LocalizationText("no_such_key").has_value());
+}
+
+TEST(LocalizationTest, AnEntrysTextIsAllTheTextInsideIt) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  const auto dir = uitest::TempDir("lang");
+  std::filesystem::create_directories(dir / "Localization");
+  {
+    std::ofstream f(dir / "Localization" / "sandreach_lang_en.xml");
+    f << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Localization>\n  <Texts>\n"
+         "    <a>Gold <!-- unit -->x<![CDATA[<*>]]> more</a>\n    <b>plain</b>\n  </Texts>\n</Localization>\n";
+  }
+  eng::Resources::SetDataRoot(dir);
+  m->ChangeLanguage(Lang::English);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(m->LocalizationText("a").value_or("?"), "Gold x<*> more");
+  EXPECT_EQ(m->LocalizationText("b").value_or("?"), "plain");
 }
 
 TEST(LocalizationTest, ChainedStepsRunInOrderAndFontStepsOverride) {

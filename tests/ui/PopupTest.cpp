@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +17,7 @@
 #include "tests/ui/UiTestEnv.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/AudioManager.h"
 #include "ui/ButtonAction.h"
 #include "ui/InterfaceShell.h"
 #include "ui/LocalizationTextSetting.h"
@@ -255,6 +258,14 @@ TEST(ButtonActionTest, TutorialGateAndPressFeedback) {
   b->PointerDown();
   EXPECT_EQ(anim->triggerCount("Pressed"), 3);
   EXPECT_EQ(sounds, std::vector<std::string>(3, "Sounds/sfx/ui_button"));
+
+  // With no sound hook installed the press is still heard, through the effect player.
+  UIHooks::playSound = nullptr;
+  b->PointerDown();
+  ASSERT_NE(AudioManager::Instance, nullptr);
+  const uint64_t voice = AudioManager::Instance->sfxSource()->lastOneShotVoice();
+  ASSERT_NE(voice, 0u);
+  EXPECT_NEAR(eng::Audio::VoiceGain(voice), 0.8f, 0.01f);
 
   // Buttons from layout files get the same feedback, configured by their attributes.
   ButtonAction::InstallLayoutHook();
