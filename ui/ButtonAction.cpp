@@ -1,6 +1,10 @@
 #include "ui/ButtonAction.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
@@ -41,7 +45,13 @@ void ButtonAction::InstallLayoutHook() {
     };
     if (get("feedback") == "false") return;
     auto* action = button.gameObject()->AddComponent<ButtonAction>();
-    if (!get("touchable").empty()) action->buttonTouchable = std::stoi(get("touchable"));
+    // A target that is not a number is a layout mistake: logged, and the button keeps 0.
+    if (std::string t = get("touchable"); !t.empty()) {
+      int32_t v = 0;
+      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+      if (ec == std::errc() && end == t.data() + t.size()) action->buttonTouchable = v;
+      else eng::Log::Warning(button.gameObject()->name() + ": touchable \"" + t + "\" is not a number");
+    }
     action->isSettingButton = get("settingButton") == "true";
     action->isTutorialEndAction = get("tutorialEnd") == "true";
   });

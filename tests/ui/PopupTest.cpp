@@ -271,13 +271,14 @@ TEST(ButtonActionTest, TutorialGateAndPressFeedback) {
   ButtonAction::InstallLayoutHook();
   eng::GameObject* root = eng::UILayout::BuildFromString(
       R"(<layout><node name="Hud"><node name="Quest"><button touchable="2" tutorialEnd="true"/></node>)"
-      R"(<node name="Plain"><button feedback="false"/></node></node></layout>)");
+      R"(<node name="Plain"><button feedback="false"/></node><node name="Typo"><button touchable="x2"/></node></node></layout>)");
   eng::UILayout::SetButtonHook(nullptr);
   auto* fromLayout = root->FindChild("Quest")->GetComponent<ButtonAction>();
   ASSERT_NE(fromLayout, nullptr);
   EXPECT_EQ(fromLayout->buttonTouchable, 2);
   EXPECT_TRUE(fromLayout->isTutorialEndAction);
   EXPECT_EQ(root->FindChild("Plain")->GetComponent<ButtonAction>(), nullptr);
+  EXPECT_EQ(root->FindChild("Typo")->GetComponent<ButtonAction>()->buttonTouchable, 0);  // logged, not thrown
 }
 
 TEST(AlertTest, ThreeSlotsThenDroppedWithinTheSecond) {
