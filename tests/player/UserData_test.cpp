@@ -101,18 +101,33 @@ TEST_F(UserDataTest, NewRecordHasTheStartingValues) {
                                            QuestType::Daily_ManualTap, QuestType::Daily_Festival,
                                            QuestType::Daily_Complete, QuestType::Daily_Capture}));
 
+  // The whole pyramid table, keys in level order.
   using S = SpecialBuildingType;
   using V = VillageType;
+  struct Level {
+    std::vector<S> unlockBuilding;
+    std::vector<V> unlockVillage;
+    std::vector<S> essentialsBuilding;
+  };
+  const Level table[] = {
+      {{S::PigeonHouse, S::Store}, {V::Neo_Abydos, V::Luxor}, {}},
+      {{S::TutankHamen}, {V::Elephantine, V::Memphis}, {S::PigeonHouse}},
+      {{S::Store, S::LuxorTemple}, {V::Nekhen}, {S::TutankHamen}},
+      {{S::AbuSimbel}, {V::Iunu}, {S::LuxorTemple}},
+      {{S::Bank, S::Eduf}, {V::Shedet}, {S::AbuSimbel}},
+      {{S::Karnak}, {V::Akhetaten}, {S::Eduf}},
+      {{S::Sphinx, S::Ra}, {V::Zawty, V::Khemri}, {S::Karnak}},
+      {{}, {}, {S::Sphinx, S::Ra}},
+  };
   ASSERT_EQ(p.pyramidInfo.Count(), 8u);
-  const PyramidInfo* l3 = p.pyramidInfo.Find(Pyramid_Level::Pyramid_Level_3);
-  ASSERT_TRUE(l3);
-  EXPECT_EQ(l3->unlockBuilding, (std::vector<S>{S::Store, S::LuxorTemple}));
-  EXPECT_EQ(l3->unlockVillage, (std::vector<V>{V::Nekhen}));
-  EXPECT_EQ(l3->essentialsBuilding, (std::vector<S>{S::TutankHamen}));
-  const PyramidInfo* l8 = p.pyramidInfo.Find(Pyramid_Level::Pyramid_Level_8);
-  ASSERT_TRUE(l8);
-  EXPECT_TRUE(l8->unlockBuilding.empty() && l8->unlockVillage.empty());
-  EXPECT_EQ(l8->essentialsBuilding, (std::vector<S>{S::Sphinx, S::Ra}));
+  i = 0;
+  for (const auto& [level, info] : p.pyramidInfo) {
+    EXPECT_EQ(static_cast<int>(level), i);
+    EXPECT_EQ(info.unlockBuilding, table[i].unlockBuilding) << "level value " << i;
+    EXPECT_EQ(info.unlockVillage, table[i].unlockVillage) << "level value " << i;
+    EXPECT_EQ(info.essentialsBuilding, table[i].essentialsBuilding) << "level value " << i;
+    ++i;
+  }
 
   ASSERT_TRUE(p.homingPigeonList.has_value());
   ASSERT_EQ(p.homingPigeonList->size(), 5u);
