@@ -32,8 +32,10 @@ std::string SystemDevice::SystemLanguage() {
   }
   if (code.empty() || code == "C" || code == "POSIX") return "English";
   auto is = [&](std::string_view p) { return code.substr(0, p.size()) == p; };
-  if (is("zh_TW") || is("zh_HK") || is("zh_MO") || is("zh-Hant")) return "ChineseTraditional";
-  if (is("zh")) return "ChineseSimplified";
+  if (is("zh_TW") || is("zh_HK") || is("zh_MO") || is("zh-Hant") || is("zh_Hant")) return "ChineseTraditional";
+  if (is("zh_CN") || is("zh_SG") || is("zh-Hans") || is("zh_Hans")) return "ChineseSimplified";
+  // Chinese with neither a script nor a region that implies one.
+  if (is("zh")) return "Chinese";
   struct Map { const char* prefix; const char* name; };
   static constexpr Map kMap[] = {
       {"ko", "Korean"}, {"en", "English"}, {"ja", "Japanese"}, {"de", "German"}, {"it", "Italian"},

@@ -44,7 +44,7 @@ class Device {
   // Offset of the device's local time zone from universal time at the given instant, in ticks.
   virtual int64_t UtcOffsetTicks(int64_t utcTicks) = 0;
   // The device language as an English name: "Korean", "English", "Japanese",
-  // "ChineseSimplified", "ChineseTraditional", "German", "Italian", "Spanish", "French",
+  // "ChineseSimplified", "ChineseTraditional", "Chinese" (no script told), "German", "Italian", "Spanish", "French",
   // "Portuguese", "Thai", "Russian", "Swedish", … ("Unknown" when it cannot be told).
   virtual std::string SystemLanguage() = 0;
   virtual Random& Rng() = 0;
