@@ -186,7 +186,7 @@ void GameManager::GetOutApplication() {
     settings.SetString(kExitTimeKey, server ? ServerClock::Now().ToGeneralString() : std::string());
     GetPush();
   }
-  UserData::SaveData(UserData::GetSignIn(), false);
+  UserData::SaveData(hooks.isSignedIn && hooks.isSignedIn(), false);
 }
 
 void GameManager::GetPush() {

@@ -214,7 +214,14 @@ std::string KeepAside(eng::Settings& s, const std::string& text) {
 bool UserData::SaveData(bool isCloud, bool withLogin, std::function<void()> onSaveStart,
                         std::function<void()> onSaveSuccess, std::function<void()> onSaveFailed) {
   eng::Settings& settings = eng::GetSettings();
-  std::vector<uint8_t> bytes = ObjectToByteArray(GetPlayerData());
+  // Before the record is loaded there is nothing of the player's to save; a brand-new record
+  // written now would replace the stored one.
+  if (!playerData) {
+    eng::Log::Error("Saving skipped: no player record is loaded yet");
+    if (onSaveFailed) onSaveFailed();
+    return false;
+  }
+  std::vector<uint8_t> bytes = ObjectToByteArray(*playerData);
   std::string text = bytes.empty() ? std::string() : Base64::Encode(bytes);
   bool stored = false;
   if (!text.empty()) {

@@ -80,6 +80,19 @@ TEST_F(UserDataSaveTest, FirstStartMakesANewRecordAndWritesNothing) {
   EXPECT_TRUE(eng::Log::RecentContains("No Data"));
 }
 
+TEST_F(UserDataSaveTest, SavingBeforeTheRecordIsLoadedLeavesTheStoredOneAlone) {
+  MakePlayed(42);
+  ASSERT_TRUE(UserData::SaveData());
+  const std::string stored = Stored();
+  UserData::playerData.reset();  // a fresh start, before LoadData
+  bool failed = false;
+  EXPECT_FALSE(UserData::SaveData(false, false, {}, {}, [&] { failed = true; }));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(Stored(), stored);
+  UserData::LoadData();
+  EXPECT_EQ(UserData::GetPlayerData().gem, 42);
+}
+
 TEST_F(UserDataSaveTest, SavedRecordLoadsBackAndThePreviousOneIsKeptAsBackup) {
   MakePlayed(11);
   ASSERT_TRUE(UserData::SaveData());
