@@ -1,9 +1,11 @@
 #include "player/PlayerStatCodec.h"
 
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "player/NrbfDotNet.h"
+#include "player/PlayerStatFields.h"
 #include "player/PlayerStatReader.h"
 #include "player/PlayerStatWriter.h"
 
@@ -47,87 +49,9 @@ class Writer {
   explicit Writer(nrbf::Document& doc) : b_(doc) {}
 
   Object* Root(const PlayerStat& p) {
-    const Types& t = T();
     Object* root = b_.doc().NewObject(PlayerStatCodec::kRootClassName, std::string(nrbf::dotnet::kGameLibrary));
-    Object& o = *root;
-    b_.AddObject(o, "specialBuildingState", t.specialMap,
-                 Map(p.specialBuildingState, t.specialMap, "SpecialBuildingType",
-                     [&](const SpecialBuildingStat& s) { return Value(Special(s)); }));
-    b_.AddObject(o, "villageState", t.villageMap,
-                 Map(p.villageState, t.villageMap, "VillageType", [&](const VillageState& s) { return Value(Village(s)); }));
-    b_.AddObject(o, "animalState", t.animalMap,
-                 Map(p.animalState, t.animalMap, "AnimalType", [&](const AnimalState& s) { return Value(Animal(s)); }));
-    b_.AddObject(o, "pyramidInfo", t.pyramidMap,
-                 Map(p.pyramidInfo, t.pyramidMap, "Pyramid_Level", [&](const PyramidInfo& s) { return Value(Pyramid(s)); }));
-    b_.AddEnum(o, "currentPyramidLevel", "Pyramid_Level", static_cast<int32_t>(p.currentPyramidLevel));
-    b_.AddObject(o, "upgradeQuestList", t.intList, IntList(p.upgradeQuestList));
-    b_.AddObject(o, "buildQuestList", t.intList, IntList(p.buildQuestList));
-    b_.AddObject(o, "todayDailyQuest", t.questMap,
-                 Map(p.todayDailyQuest, t.questMap, "QuestType", [&](const DailyQuestInfo& s) { return Value(Quest(s)); }));
-    b_.AddObject(o, "dailyQuestCount", t.questCountMap,
-                 Map(p.dailyQuestCount, t.questCountMap, "QuestType", [](int32_t n) { return Value(n); }));
-    b_.AddNullableDateTime(o, "dailyQuestDay", p.dailyQuestDay);
-    b_.AddInt(o, "houseVillageCount", p.houseVillageCount);
-    b_.AddInt(o, "houseTierUpCount", p.houseTierUpCount);
-    b_.AddBool(o, "isDay", p.isDay);
-    b_.AddBool(o, "isFirstNile", p.isFirstNile);
-    b_.AddEnum(o, "nileRewardType", "RewardType", static_cast<int32_t>(p.nileRewardType));
-    b_.AddFloat(o, "nileRewardTimeStamp", p.nileRewardTimeStamp);
-    b_.AddNullableDateTime(o, "nextNileRewardTime", p.nextNileRewardTime);
-    b_.AddInt(o, "nileRewardCount", p.nileRewardCount);
-    b_.AddDateTime(o, "lastUpdateTime", p.lastUpdateTime);
-    b_.AddFloat(o, "lastSolarSec", p.lastSolarSec);
-    b_.AddDateTime(o, "gameStartTime", p.gameStartTime);
-    b_.AddDateTime(o, "gameEndTime", p.gameEndTime);
-    b_.AddObject(o, "currentGold", t.ulimf, UlimfObject(p.currentGold));
-    b_.AddObject(o, "secGold", t.ulimf, UlimfObject(p.secGold));
-    b_.AddObject(o, "currentSolar", t.ulimf, UlimfObject(p.currentSolar));
-    b_.AddInt(o, "gem", p.gem);
-    b_.AddBool(o, "isFirstGacha", p.isFirstGacha);
-    b_.AddBool(o, "isAdsGem", p.isAdsGem);
-    b_.AddDateTime(o, "lastAdsGemTime", p.lastAdsGemTime);
-    b_.AddBool(o, "isFreeGacha", p.isFreeGacha);
-    b_.AddBool(o, "isAdsGacha", p.isAdsGacha);
-    b_.AddDateTime(o, "lastAdsGachaTime", p.lastAdsGachaTime);
-    b_.AddBool(o, "isAutoTap", p.isAutoTap);
-    b_.AddFloat(o, "autoRemainTime", p.autoRemainTime);
-    b_.AddBool(o, "isTutorialClear", p.isTutorialClear);
-    b_.AddBool(o, "isGemSmallFirstBuy", p.isGemSmallFirstBuy);
-    b_.AddBool(o, "isGemMediumFirstBuy", p.isGemMediumFirstBuy);
-    b_.AddBool(o, "isGemLargeFirstBuy", p.isGemLargeFirstBuy);
-    b_.AddBool(o, "isGemSpecialFirstBuy", p.isGemSpecialFirstBuy);
-    b_.AddBool(o, "isSubscribed", p.isSubscribed);
-    b_.AddDateTime(o, "nextSubscribedDay", p.nextSubscribedDay);
-    b_.AddDateTime(o, "lastSubscribedDay", p.lastSubscribedDay);
-    b_.AddBool(o, "isAchievement_LookOnMyWorks", p.isAchievement_LookOnMyWorks);
-    b_.AddBool(o, "isAchievement_StepByStep", p.isAchievement_StepByStep);
-    b_.AddBool(o, "isAchievement_Billionaire", p.isAchievement_Billionaire);
-    b_.AddBool(o, "isAchievement_Millionaire", p.isAchievement_Millionaire);
-    b_.AddBool(o, "isAchievement_KingOfLogistics", p.isAchievement_KingOfLogistics);
-    b_.AddBool(o, "isLuxorBuff", p.isLuxorBuff);
-    b_.AddFloat(o, "luxorRemainTime", p.luxorRemainTime);
-    b_.AddBool(o, "isFirstAutoTap", p.isFirstAutoTap);
-    b_.AddBool(o, "isFirstLuxor", p.isFirstLuxor);
-    b_.AddBool(o, "isAllAnimal", p.isAllAnimal);
-    b_.AddBool(o, "isRequestReview", p.isRequestReview);
-    b_.AddBool(o, "isVillageExplain", p.isVillageExplain);
-    b_.AddBool(o, "isSpecialExplain", p.isSpecialExplain);
-    b_.AddBool(o, "isPyramidExplain", p.isPyramidExplain);
-    b_.AddBool(o, "isDormantExplain", p.isDormantExplain);
-    b_.AddBool(o, "isAutoExplain", p.isAutoExplain);
-    b_.AddBool(o, "isLuxorExplain", p.isLuxorExplain);
-    b_.AddBool(o, "isNileExplain", p.isNileExplain);
-    b_.AddBool(o, "isAnimalListExplain", p.isAnimalListExplain);
-    b_.AddObject(o, "homingPigeonList", t.pigeonArray, Pigeons(p.homingPigeonList));
-    b_.AddBool(o, "isPigeonExplain", p.isPigeonExplain);
-    b_.AddBool(o, "isFirstPigeonReward", p.isFirstPigeonReward);
-    b_.AddInt(o, "pigeonRewardCount", p.pigeonRewardCount);
-    b_.AddBool(o, "isShopExplain", p.isShopExplain);
-    b_.AddBool(o, "isAnimalExplain", p.isAnimalExplain);
-    b_.AddInt(o, "adsTicketNum", p.adsTicketNum);
-    b_.AddNullableDateTime(o, "attendanceDay", p.attendanceDay);
-    b_.AddInt(o, "attendanceCount", p.attendanceCount);
-    b_.AddDateTime(o, "specialPackageAdsTime", p.specialPackageAdsTime);
+    Members m{*this, *root};
+    VisitFields(p, m);
     return root;
   }
 
@@ -164,64 +88,61 @@ class Writer {
     return o;
   }
 
-  Object* Special(const SpecialBuildingStat& s) {
-    Object* o = b_.NewClass("SpecialBuildingStat");
-    b_.AddInt(*o, "level", s.level);
-    b_.AddEnum(*o, "state", "Building_Direction", static_cast<int32_t>(s.state));
-    return o;
+  // Adds one field of the record or of one of its classes to obj.
+  struct Members {
+    Writer& w;
+    Object& obj;
+    template <class T>
+    void Field(const char* name, const T& value) {
+      w.Add(obj, name, value);
+    }
+  };
+
+  void Add(Object& o, const char* name, int32_t v) { b_.AddInt(o, name, v); }
+  void Add(Object& o, const char* name, bool v) { b_.AddBool(o, name, v); }
+  void Add(Object& o, const char* name, float v) { b_.AddFloat(o, name, v); }
+  void Add(Object& o, const char* name, const DateTime& v) { b_.AddDateTime(o, name, v); }
+  void Add(Object& o, const char* name, const std::optional<DateTime>& v) { b_.AddNullableDateTime(o, name, v); }
+  template <class E>
+    requires std::is_enum_v<E>
+  void Add(Object& o, const char* name, E v) {
+    b_.AddEnum(o, name, std::string(kDotNetName<E>), static_cast<int32_t>(v));
+  }
+  void Add(Object& o, const char* name, const Ulimf& v) { b_.AddObject(o, name, T().ulimf, UlimfObject(v)); }
+  void Add(Object& o, const char* name, const std::vector<int32_t>& v) {
+    b_.AddObject(o, name, T().intList, IntList(v));
+  }
+  void Add(Object& o, const char* name, const std::vector<SpecialBuildingType>& v) {
+    b_.AddObject(o, name, T().specialList, EnumList(v, T().specialList));
+  }
+  void Add(Object& o, const char* name, const std::vector<VillageType>& v) {
+    b_.AddObject(o, name, T().villageList, EnumList(v, T().villageList));
+  }
+  void Add(Object& o, const char* name, const std::optional<std::vector<HomingPigeon>>& v) {
+    b_.AddObject(o, name, T().pigeonArray, Pigeons(v));
+  }
+  template <class K, class V>
+  void Add(Object& o, const char* name, const Dictionary<K, V>& map) {
+    const Type& type = MapType(map);
+    b_.AddObject(o, name, type, Map(map, type, kDotNetName<K>, [&](const V& v) {
+      if constexpr (std::is_same_v<V, int32_t>) return Value(v);
+      else return Value(Class(v));
+    }));
   }
 
-  Object* Village(const VillageState& s) {
-    Object* o = b_.NewClass("VillageState");
-    b_.AddFloat(*o, "lastCostSec", s.lastCostSec);
-    b_.AddFloat(*o, "fxDirectSec", s.fxDirectSec);
-    b_.AddInt(*o, "level", s.level);
-    b_.AddEnum(*o, "state", "Building_Direction", static_cast<int32_t>(s.state));
-    b_.AddInt(*o, "noble_man_num", s.noble_man_num);
-    b_.AddInt(*o, "noble_woman_num", s.noble_woman_num);
-    b_.AddInt(*o, "worker_man_num", s.worker_man_num);
-    b_.AddInt(*o, "worker_woman_num", s.worker_woman_num);
-    return o;
-  }
+  static const Type& MapType(const Dictionary<SpecialBuildingType, SpecialBuildingStat>&) { return T().specialMap; }
+  static const Type& MapType(const Dictionary<VillageType, VillageState>&) { return T().villageMap; }
+  static const Type& MapType(const Dictionary<AnimalType, AnimalState>&) { return T().animalMap; }
+  static const Type& MapType(const Dictionary<Pyramid_Level, PyramidInfo>&) { return T().pyramidMap; }
+  static const Type& MapType(const Dictionary<QuestType, DailyQuestInfo>&) { return T().questMap; }
+  static const Type& MapType(const Dictionary<QuestType, int32_t>&) { return T().questCountMap; }
 
-  Object* Animal(const AnimalState& s) {
-    Object* o = b_.NewClass("AnimalState");
-    b_.AddNullableDateTime(*o, "nextRewardTime", s.nextRewardTime);
-    b_.AddBool(*o, "isUnlock", s.isUnlock);
-    b_.AddEnum(*o, "animalSize", "AnimalSize", static_cast<int32_t>(s.animalSize));
-    b_.AddInt(*o, "level", s.level);
-    b_.AddInt(*o, "currentExp", s.currentExp);
-    b_.AddBool(*o, "isFirstReward", s.isFirstReward);
-    b_.AddBool(*o, "isNew", s.isNew);
-    return o;
-  }
-
-  Object* Pyramid(const PyramidInfo& s) {
-    const Types& t = T();
-    Object* o = b_.NewClass("PyramidInfo");
-    b_.AddObject(*o, "unlockBuilding", t.specialList, EnumList(s.unlockBuilding, t.specialList));
-    b_.AddObject(*o, "unlockVillage", t.villageList, EnumList(s.unlockVillage, t.villageList));
-    b_.AddObject(*o, "essentialsBuilding", t.specialList, EnumList(s.essentialsBuilding, t.specialList));
-    return o;
-  }
-
-  Object* Quest(const DailyQuestInfo& s) {
-    Object* o = b_.NewClass("DailyQuestInfo");
-    b_.AddBool(*o, "isClear", s.isClear);
-    b_.AddBool(*o, "isRewarded", s.isRewarded);
-    b_.AddDateTime(*o, "requestDay", s.requestDay);
-    return o;
-  }
-
-  Object* Pigeon(const HomingPigeon& s) {
-    Object* o = b_.NewClass("HomingPigeon");
-    b_.AddEnum(*o, "villageType", "VillageType", static_cast<int32_t>(s.villageType));
-    b_.AddEnum(*o, "pigeonDir", "HomingPigeonDir", static_cast<int32_t>(s.pigeonDir));
-    b_.AddObject(*o, "rewardGold", T().ulimf, UlimfObject(s.rewardGold));
-    b_.AddInt(*o, "rewardGem", s.rewardGem);
-    b_.AddNullableDateTime(*o, "rewardTime", s.rewardTime);
-    b_.AddInt(*o, "rewardMinutes", s.rewardMinutes);
-    b_.AddBool(*o, "isUnlock", s.isUnlock);
+  // An instance of one of the record's small classes.
+  template <class C>
+  Object* Class(const C& s) {
+    Object* o = b_.NewClass(std::string(kDotNetName<C>));
+    Members m{*this, *o};
+    VisitFields(s, m);
     return o;
   }
 
@@ -229,7 +150,7 @@ class Writer {
     if (!list) return nullptr;
     std::vector<Value> items;
     items.reserve(list->size());
-    for (const HomingPigeon& p : *list) items.emplace_back(Pigeon(p));
+    for (const HomingPigeon& p : *list) items.emplace_back(Class(p));
     return b_.Array(T().pigeonArray.args()[0], std::move(items));
   }
 
@@ -249,89 +170,9 @@ class Reader {
       return;
     }
     Fields f(obj, p_, "PlayerStat");
-    r.specialBuildingState = Map<SpecialBuildingType, SpecialBuildingStat>(
-        f.Ref("specialBuildingState"), "specialBuildingState", "SpecialBuildingType",
-        [&](const Value& v, const std::string& what) { return Special(Ref(v, what, "SpecialBuildingStat"), what); });
-    r.villageState = Map<VillageType, VillageState>(
-        f.Ref("villageState"), "villageState", "VillageType",
-        [&](const Value& v, const std::string& what) { return Village(Ref(v, what, "VillageState"), what); });
-    r.animalState = Map<AnimalType, AnimalState>(
-        f.Ref("animalState"), "animalState", "AnimalType",
-        [&](const Value& v, const std::string& what) { return Animal(Ref(v, what, "AnimalState"), what); });
-    r.pyramidInfo = Map<Pyramid_Level, PyramidInfo>(
-        f.Ref("pyramidInfo"), "pyramidInfo", "Pyramid_Level",
-        [&](const Value& v, const std::string& what) { return Pyramid(Ref(v, what, "PyramidInfo"), what); });
-    r.currentPyramidLevel = static_cast<Pyramid_Level>(f.Enum("currentPyramidLevel"));
-    r.upgradeQuestList = IntList(f.Ref("upgradeQuestList"), "upgradeQuestList");
-    r.buildQuestList = IntList(f.Ref("buildQuestList"), "buildQuestList");
-    r.todayDailyQuest = Map<QuestType, DailyQuestInfo>(
-        f.Ref("todayDailyQuest"), "todayDailyQuest", "QuestType",
-        [&](const Value& v, const std::string& what) { return Quest(Ref(v, what, "DailyQuestInfo"), what); });
-    r.dailyQuestCount = Map<QuestType, int32_t>(
-        f.Ref("dailyQuestCount"), "dailyQuestCount", "QuestType",
-        [&](const Value& v, const std::string& what) { return nrbf::dotnet::ToInt(v, p_, what); });
-    r.dailyQuestDay = f.NullableDateTime("dailyQuestDay");
-    r.houseVillageCount = f.Int("houseVillageCount");
-    r.houseTierUpCount = f.Int("houseTierUpCount");
-    r.isDay = f.Bool("isDay");
-    r.isFirstNile = f.Bool("isFirstNile");
-    r.nileRewardType = static_cast<RewardType>(f.Enum("nileRewardType"));
-    r.nileRewardTimeStamp = f.Float("nileRewardTimeStamp");
-    r.nextNileRewardTime = f.NullableDateTime("nextNileRewardTime");
-    r.nileRewardCount = f.Int("nileRewardCount");
-    r.lastUpdateTime = f.DateTime("lastUpdateTime");
-    r.lastSolarSec = f.Float("lastSolarSec");
-    r.gameStartTime = f.DateTime("gameStartTime");
-    r.gameEndTime = f.DateTime("gameEndTime");
-    r.currentGold = UlimfValue(f.Ref("currentGold"), "currentGold");
-    r.secGold = UlimfValue(f.Ref("secGold"), "secGold");
-    r.currentSolar = UlimfValue(f.Ref("currentSolar"), "currentSolar");
-    r.gem = f.Int("gem");
-    r.isFirstGacha = f.Bool("isFirstGacha");
-    r.isAdsGem = f.Bool("isAdsGem");
-    r.lastAdsGemTime = f.DateTime("lastAdsGemTime");
-    r.isFreeGacha = f.Bool("isFreeGacha");
-    r.isAdsGacha = f.Bool("isAdsGacha");
-    r.lastAdsGachaTime = f.DateTime("lastAdsGachaTime");
-    r.isAutoTap = f.Bool("isAutoTap");
-    r.autoRemainTime = f.Float("autoRemainTime");
-    r.isTutorialClear = f.Bool("isTutorialClear");
-    r.isGemSmallFirstBuy = f.Bool("isGemSmallFirstBuy");
-    r.isGemMediumFirstBuy = f.Bool("isGemMediumFirstBuy");
-    r.isGemLargeFirstBuy = f.Bool("isGemLargeFirstBuy");
-    r.isGemSpecialFirstBuy = f.Bool("isGemSpecialFirstBuy");
-    r.isSubscribed = f.Bool("isSubscribed");
-    r.nextSubscribedDay = f.DateTime("nextSubscribedDay");
-    r.lastSubscribedDay = f.DateTime("lastSubscribedDay");
-    r.isAchievement_LookOnMyWorks = f.Bool("isAchievement_LookOnMyWorks");
-    r.isAchievement_StepByStep = f.Bool("isAchievement_StepByStep");
-    r.isAchievement_Billionaire = f.Bool("isAchievement_Billionaire");
-    r.isAchievement_Millionaire = f.Bool("isAchievement_Millionaire");
-    r.isAchievement_KingOfLogistics = f.Bool("isAchievement_KingOfLogistics");
-    r.isLuxorBuff = f.Bool("isLuxorBuff");
-    r.luxorRemainTime = f.Float("luxorRemainTime");
-    r.isFirstAutoTap = f.Bool("isFirstAutoTap");
-    r.isFirstLuxor = f.Bool("isFirstLuxor");
-    r.isAllAnimal = f.Bool("isAllAnimal");
-    r.isRequestReview = f.Bool("isRequestReview");
-    r.isVillageExplain = f.Bool("isVillageExplain");
-    r.isSpecialExplain = f.Bool("isSpecialExplain");
-    r.isPyramidExplain = f.Bool("isPyramidExplain");
-    r.isDormantExplain = f.Bool("isDormantExplain");
-    r.isAutoExplain = f.Bool("isAutoExplain");
-    r.isLuxorExplain = f.Bool("isLuxorExplain");
-    r.isNileExplain = f.Bool("isNileExplain");
-    r.isAnimalListExplain = f.Bool("isAnimalListExplain");
-    r.homingPigeonList = Pigeons(f.Ref("homingPigeonList"));
-    r.isPigeonExplain = f.Bool("isPigeonExplain");
-    r.isFirstPigeonReward = f.Bool("isFirstPigeonReward");
-    r.pigeonRewardCount = f.Int("pigeonRewardCount");
-    r.isShopExplain = f.Bool("isShopExplain");
-    r.isAnimalExplain = f.Bool("isAnimalExplain");
-    r.adsTicketNum = f.Int("adsTicketNum");
-    r.attendanceDay = f.NullableDateTime("attendanceDay");
-    r.attendanceCount = f.Int("attendanceCount");
-    r.specialPackageAdsTime = f.DateTime("specialPackageAdsTime");
+    const std::string record;  // the record's own fields are named as they stand
+    Members m{*this, f, record};
+    VisitFields(r, m);
   }
 
  private:
@@ -458,76 +299,50 @@ class Reader {
     return u;
   }
 
-  SpecialBuildingStat Special(const Object* o, const std::string& what) {
-    SpecialBuildingStat s;
-    if (!o) return s;
-    Fields f(o, p_, what);
-    s.level = f.Int("level");
-    s.state = static_cast<Building_Direction>(f.Enum("state"));
-    return s;
-  }
+  // Reads one field of the record or of one of its classes; `what` names the instance in
+  // problems (empty for the record itself).
+  struct Members {
+    Reader& r;
+    Fields& f;
+    const std::string& what;
 
-  VillageState Village(const Object* o, const std::string& what) {
-    VillageState s;
-    if (!o) return s;
-    Fields f(o, p_, what);
-    s.lastCostSec = f.Float("lastCostSec");
-    s.fxDirectSec = f.Float("fxDirectSec");
-    s.level = f.Int("level");
-    s.state = static_cast<Building_Direction>(f.Enum("state"));
-    s.noble_man_num = f.Int("noble_man_num");
-    s.noble_woman_num = f.Int("noble_woman_num");
-    s.worker_man_num = f.Int("worker_man_num");
-    s.worker_woman_num = f.Int("worker_woman_num");
-    return s;
-  }
+    std::string Path(const char* name) const { return what.empty() ? std::string(name) : what + "." + name; }
 
-  AnimalState Animal(const Object* o, const std::string& what) {
-    AnimalState s;
-    if (!o) return s;
-    Fields f(o, p_, what);
-    s.nextRewardTime = f.NullableDateTime("nextRewardTime");
-    s.isUnlock = f.Bool("isUnlock");
-    s.animalSize = static_cast<AnimalSize>(f.Enum("animalSize"));
-    s.level = f.Int("level");
-    s.currentExp = f.Int("currentExp");
-    s.isFirstReward = f.Bool("isFirstReward");
-    s.isNew = f.Bool("isNew");
-    return s;
-  }
+    void Field(const char* name, int32_t& x) { x = f.Int(name); }
+    void Field(const char* name, bool& x) { x = f.Bool(name); }
+    void Field(const char* name, float& x) { x = f.Float(name); }
+    void Field(const char* name, DateTime& x) { x = f.DateTime(name); }
+    void Field(const char* name, std::optional<DateTime>& x) { x = f.NullableDateTime(name); }
+    template <class E>
+      requires std::is_enum_v<E>
+    void Field(const char* name, E& x) {
+      x = static_cast<E>(f.Enum(name));
+    }
+    void Field(const char* name, Ulimf& x) { x = r.UlimfValue(f.Ref(name), Path(name)); }
+    void Field(const char* name, std::vector<int32_t>& x) { x = r.IntList(f.Ref(name), Path(name)); }
+    template <class E>
+      requires std::is_enum_v<E>
+    void Field(const char* name, std::vector<E>& x) {
+      x = r.EnumList<E>(f.Ref(name), Path(name), kDotNetName<E>);
+    }
+    void Field(const char* name, std::optional<std::vector<HomingPigeon>>& x) { x = r.Pigeons(f.Ref(name)); }
+    template <class K, class V>
+    void Field(const char* name, Dictionary<K, V>& x) {
+      x = r.Map<K, V>(f.Ref(name), Path(name), kDotNetName<K>, [&](const Value& v, const std::string& at) {
+        if constexpr (std::is_same_v<V, int32_t>) return nrbf::dotnet::ToInt(v, r.p_, at);
+        else return r.Class<V>(r.Ref(v, at, kDotNetName<V>), at);
+      });
+    }
+  };
 
-  PyramidInfo Pyramid(const Object* o, const std::string& what) {
-    PyramidInfo s;
+  // An instance of one of the record's small classes; null reads as the default one.
+  template <class C>
+  C Class(const Object* o, const std::string& what) {
+    C s;
     if (!o) return s;
     Fields f(o, p_, what);
-    s.unlockBuilding = EnumList<SpecialBuildingType>(f.Ref("unlockBuilding"), what + ".unlockBuilding", "SpecialBuildingType");
-    s.unlockVillage = EnumList<VillageType>(f.Ref("unlockVillage"), what + ".unlockVillage", "VillageType");
-    s.essentialsBuilding =
-        EnumList<SpecialBuildingType>(f.Ref("essentialsBuilding"), what + ".essentialsBuilding", "SpecialBuildingType");
-    return s;
-  }
-
-  DailyQuestInfo Quest(const Object* o, const std::string& what) {
-    DailyQuestInfo s;
-    if (!o) return s;
-    Fields f(o, p_, what);
-    s.isClear = f.Bool("isClear");
-    s.isRewarded = f.Bool("isRewarded");
-    s.requestDay = f.DateTime("requestDay");
-    return s;
-  }
-
-  HomingPigeon Pigeon(const Object* o, const std::string& what) {
-    HomingPigeon s;
-    if (!o) return s;
-    Fields f(o, p_, what);
-    s.villageType = static_cast<VillageType>(f.Enum("villageType"));
-    s.pigeonDir = static_cast<HomingPigeonDir>(f.Enum("pigeonDir"));
-    s.rewardGold = UlimfValue(f.Ref("rewardGold"), what + ".rewardGold");
-    s.rewardGem = f.Int("rewardGem");
-    s.rewardTime = f.NullableDateTime("rewardTime");
-    s.rewardMinutes = f.Int("rewardMinutes");
-    s.isUnlock = f.Bool("isUnlock");
+    Members m{*this, f, what};
+    VisitFields(s, m);
     return s;
   }
 
@@ -547,7 +362,7 @@ class Reader {
     out.reserve(items.size());
     for (size_t i = 0; i < items.size() && p_.ok(); ++i) {
       const std::string what = "homingPigeonList[" + std::to_string(i) + "]";
-      out.push_back(Pigeon(Ref(items[i], what, "HomingPigeon"), what));
+      out.push_back(Class<HomingPigeon>(Ref(items[i], what, "HomingPigeon"), what));
     }
     return out;
   }

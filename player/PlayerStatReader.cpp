@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "player/PlayerStatCodec.h"
+#include "player/PlayerStatFields.h"
 
 namespace {
 
@@ -422,83 +424,8 @@ class Mapper {
     const Obj* o = g_.Root();
     if (o->isArray || g_.ClassName(*o) != PlayerStatCodec::kRootClassName) return false;
     F f(*this, o);
-    r.specialBuildingState = Map<SpecialBuildingType, SpecialBuildingStat>(
-        f.Ref("specialBuildingState"), "SpecialBuildingType",
-        [&](const Val& v) { return Special(Class(v, "SpecialBuildingStat")); });
-    r.villageState = Map<VillageType, VillageState>(f.Ref("villageState"), "VillageType",
-                                                    [&](const Val& v) { return Village(Class(v, "VillageState")); });
-    r.animalState = Map<AnimalType, AnimalState>(f.Ref("animalState"), "AnimalType",
-                                                 [&](const Val& v) { return Animal(Class(v, "AnimalState")); });
-    r.pyramidInfo = Map<Pyramid_Level, PyramidInfo>(f.Ref("pyramidInfo"), "Pyramid_Level",
-                                                    [&](const Val& v) { return Pyramid(Class(v, "PyramidInfo")); });
-    r.currentPyramidLevel = static_cast<Pyramid_Level>(f.Enum("currentPyramidLevel"));
-    r.upgradeQuestList = IntList(f.Ref("upgradeQuestList"));
-    r.buildQuestList = IntList(f.Ref("buildQuestList"));
-    r.todayDailyQuest = Map<QuestType, DailyQuestInfo>(f.Ref("todayDailyQuest"), "QuestType",
-                                                       [&](const Val& v) { return Quest(Class(v, "DailyQuestInfo")); });
-    r.dailyQuestCount = Map<QuestType, int32_t>(f.Ref("dailyQuestCount"), "QuestType", [&](const Val& v) { return Int(v); });
-    r.dailyQuestDay = f.NullableDate("dailyQuestDay");
-    r.houseVillageCount = f.Int("houseVillageCount");
-    r.houseTierUpCount = f.Int("houseTierUpCount");
-    r.isDay = f.Bool("isDay");
-    r.isFirstNile = f.Bool("isFirstNile");
-    r.nileRewardType = static_cast<RewardType>(f.Enum("nileRewardType"));
-    r.nileRewardTimeStamp = f.Float("nileRewardTimeStamp");
-    r.nextNileRewardTime = f.NullableDate("nextNileRewardTime");
-    r.nileRewardCount = f.Int("nileRewardCount");
-    r.lastUpdateTime = f.Date("lastUpdateTime");
-    r.lastSolarSec = f.Float("lastSolarSec");
-    r.gameStartTime = f.Date("gameStartTime");
-    r.gameEndTime = f.Date("gameEndTime");
-    r.currentGold = Amount(f.Ref("currentGold"));
-    r.secGold = Amount(f.Ref("secGold"));
-    r.currentSolar = Amount(f.Ref("currentSolar"));
-    r.gem = f.Int("gem");
-    r.isFirstGacha = f.Bool("isFirstGacha");
-    r.isAdsGem = f.Bool("isAdsGem");
-    r.lastAdsGemTime = f.Date("lastAdsGemTime");
-    r.isFreeGacha = f.Bool("isFreeGacha");
-    r.isAdsGacha = f.Bool("isAdsGacha");
-    r.lastAdsGachaTime = f.Date("lastAdsGachaTime");
-    r.isAutoTap = f.Bool("isAutoTap");
-    r.autoRemainTime = f.Float("autoRemainTime");
-    r.isTutorialClear = f.Bool("isTutorialClear");
-    r.isGemSmallFirstBuy = f.Bool("isGemSmallFirstBuy");
-    r.isGemMediumFirstBuy = f.Bool("isGemMediumFirstBuy");
-    r.isGemLargeFirstBuy = f.Bool("isGemLargeFirstBuy");
-    r.isGemSpecialFirstBuy = f.Bool("isGemSpecialFirstBuy");
-    r.isSubscribed = f.Bool("isSubscribed");
-    r.nextSubscribedDay = f.Date("nextSubscribedDay");
-    r.lastSubscribedDay = f.Date("lastSubscribedDay");
-    r.isAchievement_LookOnMyWorks = f.Bool("isAchievement_LookOnMyWorks");
-    r.isAchievement_StepByStep = f.Bool("isAchievement_StepByStep");
-    r.isAchievement_Billionaire = f.Bool("isAchievement_Billionaire");
-    r.isAchievement_Millionaire = f.Bool("isAchievement_Millionaire");
-    r.isAchievement_KingOfLogistics = f.Bool("isAchievement_KingOfLogistics");
-    r.isLuxorBuff = f.Bool("isLuxorBuff");
-    r.luxorRemainTime = f.Float("luxorRemainTime");
-    r.isFirstAutoTap = f.Bool("isFirstAutoTap");
-    r.isFirstLuxor = f.Bool("isFirstLuxor");
-    r.isAllAnimal = f.Bool("isAllAnimal");
-    r.isRequestReview = f.Bool("isRequestReview");
-    r.isVillageExplain = f.Bool("isVillageExplain");
-    r.isSpecialExplain = f.Bool("isSpecialExplain");
-    r.isPyramidExplain = f.Bool("isPyramidExplain");
-    r.isDormantExplain = f.Bool("isDormantExplain");
-    r.isAutoExplain = f.Bool("isAutoExplain");
-    r.isLuxorExplain = f.Bool("isLuxorExplain");
-    r.isNileExplain = f.Bool("isNileExplain");
-    r.isAnimalListExplain = f.Bool("isAnimalListExplain");
-    r.homingPigeonList = Pigeons(f.Ref("homingPigeonList"));
-    r.isPigeonExplain = f.Bool("isPigeonExplain");
-    r.isFirstPigeonReward = f.Bool("isFirstPigeonReward");
-    r.pigeonRewardCount = f.Int("pigeonRewardCount");
-    r.isShopExplain = f.Bool("isShopExplain");
-    r.isAnimalExplain = f.Bool("isAnimalExplain");
-    r.adsTicketNum = f.Int("adsTicketNum");
-    r.attendanceDay = f.NullableDate("attendanceDay");
-    r.attendanceCount = f.Int("attendanceCount");
-    r.specialPackageAdsTime = f.Date("specialPackageAdsTime");
+    Members m{*this, f};
+    VisitFields(r, m);
     return ok;
   }
 
@@ -726,75 +653,46 @@ class Mapper {
     return u;
   }
 
-  SpecialBuildingStat Special(const Obj* o) {
-    SpecialBuildingStat s;
-    if (!o) return s;
-    F f(*this, o);
-    s.level = f.Int("level");
-    s.state = static_cast<Building_Direction>(f.Enum("state"));
-    return s;
-  }
+  // Reads one field of the record or of one of its classes.
+  struct Members {
+    Mapper& m;
+    F& f;
 
-  VillageState Village(const Obj* o) {
-    VillageState s;
-    if (!o) return s;
-    F f(*this, o);
-    s.lastCostSec = f.Float("lastCostSec");
-    s.fxDirectSec = f.Float("fxDirectSec");
-    s.level = f.Int("level");
-    s.state = static_cast<Building_Direction>(f.Enum("state"));
-    s.noble_man_num = f.Int("noble_man_num");
-    s.noble_woman_num = f.Int("noble_woman_num");
-    s.worker_man_num = f.Int("worker_man_num");
-    s.worker_woman_num = f.Int("worker_woman_num");
-    return s;
-  }
+    void Field(std::string_view name, int32_t& x) { x = f.Int(name); }
+    void Field(std::string_view name, bool& x) { x = f.Bool(name); }
+    void Field(std::string_view name, float& x) { x = f.Float(name); }
+    void Field(std::string_view name, ::DateTime& x) { x = f.Date(name); }
+    void Field(std::string_view name, std::optional<::DateTime>& x) { x = f.NullableDate(name); }
+    template <class E>
+      requires std::is_enum_v<E>
+    void Field(std::string_view name, E& x) {
+      x = static_cast<E>(f.Enum(name));
+    }
+    void Field(std::string_view name, Ulimf& x) { x = m.Amount(f.Ref(name)); }
+    void Field(std::string_view name, std::vector<int32_t>& x) { x = m.IntList(f.Ref(name)); }
+    template <class E>
+      requires std::is_enum_v<E>
+    void Field(std::string_view name, std::vector<E>& x) {
+      x = m.EnumList<E>(f.Ref(name), kDotNetName<E>);
+    }
+    void Field(std::string_view name, std::optional<std::vector<HomingPigeon>>& x) { x = m.Pigeons(f.Ref(name)); }
+    template <class K, class V>
+    void Field(std::string_view name, Dictionary<K, V>& x) {
+      x = m.Map<K, V>(f.Ref(name), kDotNetName<K>, [&](const Val& v) {
+        if constexpr (std::is_same_v<V, int32_t>) return m.Int(v);
+        else return m.Instance<V>(m.Class(v, kDotNetName<V>));
+      });
+    }
+  };
 
-  AnimalState Animal(const Obj* o) {
-    AnimalState s;
+  // An instance of one of the record's small classes; null reads as the default one.
+  template <class C>
+  C Instance(const Obj* o) {
+    C s;
     if (!o) return s;
     F f(*this, o);
-    s.nextRewardTime = f.NullableDate("nextRewardTime");
-    s.isUnlock = f.Bool("isUnlock");
-    s.animalSize = static_cast<AnimalSize>(f.Enum("animalSize"));
-    s.level = f.Int("level");
-    s.currentExp = f.Int("currentExp");
-    s.isFirstReward = f.Bool("isFirstReward");
-    s.isNew = f.Bool("isNew");
-    return s;
-  }
-
-  PyramidInfo Pyramid(const Obj* o) {
-    PyramidInfo s;
-    if (!o) return s;
-    F f(*this, o);
-    s.unlockBuilding = EnumList<SpecialBuildingType>(f.Ref("unlockBuilding"), "SpecialBuildingType");
-    s.unlockVillage = EnumList<VillageType>(f.Ref("unlockVillage"), "VillageType");
-    s.essentialsBuilding = EnumList<SpecialBuildingType>(f.Ref("essentialsBuilding"), "SpecialBuildingType");
-    return s;
-  }
-
-  DailyQuestInfo Quest(const Obj* o) {
-    DailyQuestInfo s;
-    if (!o) return s;
-    F f(*this, o);
-    s.isClear = f.Bool("isClear");
-    s.isRewarded = f.Bool("isRewarded");
-    s.requestDay = f.Date("requestDay");
-    return s;
-  }
-
-  HomingPigeon Pigeon(const Obj* o) {
-    HomingPigeon s;
-    if (!o) return s;
-    F f(*this, o);
-    s.villageType = static_cast<VillageType>(f.Enum("villageType"));
-    s.pigeonDir = static_cast<HomingPigeonDir>(f.Enum("pigeonDir"));
-    s.rewardGold = Amount(f.Ref("rewardGold"));
-    s.rewardGem = f.Int("rewardGem");
-    s.rewardTime = f.NullableDate("rewardTime");
-    s.rewardMinutes = f.Int("rewardMinutes");
-    s.isUnlock = f.Bool("isUnlock");
+    Members m{*this, f};
+    VisitFields(s, m);
     return s;
   }
 
@@ -806,7 +704,8 @@ class Mapper {
     }
     std::vector<HomingPigeon> out;
     out.reserve(arr->count);
-    for (uint32_t i = 0; i < arr->count && ok; ++i) out.push_back(Pigeon(Class(*g_.Element(*arr, i), "HomingPigeon")));
+    for (uint32_t i = 0; i < arr->count && ok; ++i)
+      out.push_back(Instance<HomingPigeon>(Class(*g_.Element(*arr, i), "HomingPigeon")));
     return out;
   }
 

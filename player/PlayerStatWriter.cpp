@@ -1,10 +1,14 @@
 #include "player/PlayerStatWriter.h"
 
+#include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "player/NrbfDotNet.h"
+#include "player/PlayerStatFields.h"
 
 namespace {
 
@@ -32,6 +36,26 @@ enum EnumSlot : int { eSpecial, eVillage, eAnimal, ePyramid, eQuest, eBuilding, 
 constexpr const char* kEnumNames[kEnums] = {"SpecialBuildingType", "VillageType",        "AnimalType",
                                             "Pyramid_Level",       "QuestType",          "Building_Direction",
                                             "AnimalSize",          "RewardType",         "HomingPigeonDir"};
+
+// The enum slot of an enum type, found by its stream name.
+template <class E>
+constexpr int SlotOf() {
+  constexpr int slot = [] {
+    for (int i = 0; i < kEnums; ++i)
+      if (kDotNetName<E> == kEnumNames[i]) return i;
+    return -1;
+  }();
+  static_assert(slot >= 0, "an enum the record does not hold");
+  return slot;
+}
+
+// The map slot of Names::maps and of the pending map objects.
+constexpr int MapSlot(const Dictionary<SpecialBuildingType, SpecialBuildingStat>&) { return 0; }
+constexpr int MapSlot(const Dictionary<VillageType, VillageState>&) { return 1; }
+constexpr int MapSlot(const Dictionary<AnimalType, AnimalState>&) { return 2; }
+constexpr int MapSlot(const Dictionary<Pyramid_Level, PyramidInfo>&) { return 3; }
+constexpr int MapSlot(const Dictionary<QuestType, DailyQuestInfo>&) { return 4; }
+constexpr int MapSlot(const Dictionary<QuestType, int32_t>&) { return 5; }
 
 // Classes whose metadata is written once and then referred to by id.
 enum ClassSlot : int {
@@ -206,6 +230,9 @@ class Writer {
   // Writes the class record header: the full metadata the first time a class is written, a
   // reference to it after.
   void Class(int slot, int32_t id, bool game, std::string_view name, std::initializer_list<MemberType> members) {
+    Class(slot, id, game, name, std::span<const MemberType>(members.begin(), members.size()));
+  }
+  void Class(int slot, int32_t id, bool game, std::string_view name, std::span<const MemberType> members) {
     if (meta_[slot] != 0) {
       U8(kClassWithId);
       I32(id);
@@ -258,152 +285,89 @@ class Writer {
     I32(lib_);
     Str(kGameLibrary);
 
-    const Names& n = N();
-    Class(kClasses, 1, true, "UserData+PlayerStat",
-          {Sys("specialBuildingState", n.maps[0].dict),
-           Sys("villageState", n.maps[1].dict),
-           Sys("animalState", n.maps[2].dict),
-           Sys("pyramidInfo", n.maps[3].dict),
-           Game("currentPyramidLevel", "Pyramid_Level"),
-           Sys("upgradeQuestList", n.intList),
-           Sys("buildQuestList", n.intList),
-           Sys("todayDailyQuest", n.maps[4].dict),
-           Sys("dailyQuestCount", n.maps[5].dict),
-           Sys("dailyQuestDay", NullableDateType(p.dailyQuestDay)),
-           Prim("houseVillageCount", kInt32),
-           Prim("houseTierUpCount", kInt32),
-           Prim("isDay", kBoolean),
-           Prim("isFirstNile", kBoolean),
-           Game("nileRewardType", "RewardType"),
-           Prim("nileRewardTimeStamp", kSingle),
-           Sys("nextNileRewardTime", NullableDateType(p.nextNileRewardTime)),
-           Prim("nileRewardCount", kInt32),
-           Prim("lastUpdateTime", kDateTime),
-           Prim("lastSolarSec", kSingle),
-           Prim("gameStartTime", kDateTime),
-           Prim("gameEndTime", kDateTime),
-           Game("currentGold", "Ulimf"),
-           Game("secGold", "Ulimf"),
-           Game("currentSolar", "Ulimf"),
-           Prim("gem", kInt32),
-           Prim("isFirstGacha", kBoolean),
-           Prim("isAdsGem", kBoolean),
-           Prim("lastAdsGemTime", kDateTime),
-           Prim("isFreeGacha", kBoolean),
-           Prim("isAdsGacha", kBoolean),
-           Prim("lastAdsGachaTime", kDateTime),
-           Prim("isAutoTap", kBoolean),
-           Prim("autoRemainTime", kSingle),
-           Prim("isTutorialClear", kBoolean),
-           Prim("isGemSmallFirstBuy", kBoolean),
-           Prim("isGemMediumFirstBuy", kBoolean),
-           Prim("isGemLargeFirstBuy", kBoolean),
-           Prim("isGemSpecialFirstBuy", kBoolean),
-           Prim("isSubscribed", kBoolean),
-           Prim("nextSubscribedDay", kDateTime),
-           Prim("lastSubscribedDay", kDateTime),
-           Prim("isAchievement_LookOnMyWorks", kBoolean),
-           Prim("isAchievement_StepByStep", kBoolean),
-           Prim("isAchievement_Billionaire", kBoolean),
-           Prim("isAchievement_Millionaire", kBoolean),
-           Prim("isAchievement_KingOfLogistics", kBoolean),
-           Prim("isLuxorBuff", kBoolean),
-           Prim("luxorRemainTime", kSingle),
-           Prim("isFirstAutoTap", kBoolean),
-           Prim("isFirstLuxor", kBoolean),
-           Prim("isAllAnimal", kBoolean),
-           Prim("isRequestReview", kBoolean),
-           Prim("isVillageExplain", kBoolean),
-           Prim("isSpecialExplain", kBoolean),
-           Prim("isPyramidExplain", kBoolean),
-           Prim("isDormantExplain", kBoolean),
-           Prim("isAutoExplain", kBoolean),
-           Prim("isLuxorExplain", kBoolean),
-           Prim("isNileExplain", kBoolean),
-           Prim("isAnimalListExplain", kBoolean),
-           Game("homingPigeonList", "HomingPigeon[]"),
-           Prim("isPigeonExplain", kBoolean),
-           Prim("isFirstPigeonReward", kBoolean),
-           Prim("pigeonRewardCount", kInt32),
-           Prim("isShopExplain", kBoolean),
-           Prim("isAnimalExplain", kBoolean),
-           Prim("adsTicketNum", kInt32),
-           Sys("attendanceDay", NullableDateType(p.attendanceDay)),
-           Prim("attendanceCount", kInt32),
-           Prim("specialPackageAdsTime", kDateTime)});
+    Instance(kClasses, 1, p);
+  }
 
-    MapRef(p.specialBuildingState, 0);
-    MapRef(p.villageState, 1);
-    MapRef(p.animalState, 2);
-    MapRef(p.pyramidInfo, 3);
-    Enum(ePyramid, static_cast<int32_t>(p.currentPyramidLevel));
-    IntListRef(p.upgradeQuestList.data(), p.upgradeQuestList.size());
-    IntListRef(p.buildQuestList.data(), p.buildQuestList.size());
-    MapRef(p.todayDailyQuest, 4);
-    MapRef(p.dailyQuestCount, 5);
-    NullableDate(p.dailyQuestDay);
-    I32(p.houseVillageCount);
-    I32(p.houseTierUpCount);
-    Bool(p.isDay);
-    Bool(p.isFirstNile);
-    Enum(eReward, static_cast<int32_t>(p.nileRewardType));
-    F32(p.nileRewardTimeStamp);
-    NullableDate(p.nextNileRewardTime);
-    I32(p.nileRewardCount);
-    Date(p.lastUpdateTime);
-    F32(p.lastSolarSec);
-    Date(p.gameStartTime);
-    Date(p.gameEndTime);
-    UlimfRef(p.currentGold);
-    UlimfRef(p.secGold);
-    UlimfRef(p.currentSolar);
-    I32(p.gem);
-    Bool(p.isFirstGacha);
-    Bool(p.isAdsGem);
-    Date(p.lastAdsGemTime);
-    Bool(p.isFreeGacha);
-    Bool(p.isAdsGacha);
-    Date(p.lastAdsGachaTime);
-    Bool(p.isAutoTap);
-    F32(p.autoRemainTime);
-    Bool(p.isTutorialClear);
-    Bool(p.isGemSmallFirstBuy);
-    Bool(p.isGemMediumFirstBuy);
-    Bool(p.isGemLargeFirstBuy);
-    Bool(p.isGemSpecialFirstBuy);
-    Bool(p.isSubscribed);
-    Date(p.nextSubscribedDay);
-    Date(p.lastSubscribedDay);
-    Bool(p.isAchievement_LookOnMyWorks);
-    Bool(p.isAchievement_StepByStep);
-    Bool(p.isAchievement_Billionaire);
-    Bool(p.isAchievement_Millionaire);
-    Bool(p.isAchievement_KingOfLogistics);
-    Bool(p.isLuxorBuff);
-    F32(p.luxorRemainTime);
-    Bool(p.isFirstAutoTap);
-    Bool(p.isFirstLuxor);
-    Bool(p.isAllAnimal);
-    Bool(p.isRequestReview);
-    Bool(p.isVillageExplain);
-    Bool(p.isSpecialExplain);
-    Bool(p.isPyramidExplain);
-    Bool(p.isDormantExplain);
-    Bool(p.isAutoExplain);
-    Bool(p.isLuxorExplain);
-    Bool(p.isNileExplain);
-    Bool(p.isAnimalListExplain);
-    if (p.homingPigeonList) Ref(Kind::PigeonArray, 0, &*p.homingPigeonList, static_cast<int32_t>(p.homingPigeonList->size()));
+  // The member list of a class, as its metadata gives it.
+  struct Layout {
+    Writer& w;
+    std::array<MemberType, 80> members;  // more than any class of the record has
+    size_t count = 0;
+    template <class T>
+    void Field(std::string_view name, const T& value) {
+      members[count++] = w.TypeOf(name, value);
+    }
+  };
+  MemberType TypeOf(std::string_view n, int32_t) { return Prim(n, kInt32); }
+  MemberType TypeOf(std::string_view n, bool) { return Prim(n, kBoolean); }
+  MemberType TypeOf(std::string_view n, float) { return Prim(n, kSingle); }
+  MemberType TypeOf(std::string_view n, const DateTime&) { return Prim(n, kDateTime); }
+  MemberType TypeOf(std::string_view n, const std::optional<DateTime>& d) { return Sys(n, NullableDateType(d)); }
+  template <class E>
+    requires std::is_enum_v<E>
+  MemberType TypeOf(std::string_view n, E) {
+    return Game(n, kDotNetName<E>);
+  }
+  MemberType TypeOf(std::string_view n, const Ulimf&) { return Game(n, "Ulimf"); }
+  MemberType TypeOf(std::string_view n, const std::vector<int32_t>&) { return Sys(n, N().intList); }
+  MemberType TypeOf(std::string_view n, const std::vector<SpecialBuildingType>&) { return Sys(n, N().specialList); }
+  MemberType TypeOf(std::string_view n, const std::vector<VillageType>&) { return Sys(n, N().villageList); }
+  MemberType TypeOf(std::string_view n, const std::optional<std::vector<HomingPigeon>>&) {
+    return Game(n, "HomingPigeon[]");
+  }
+  template <class K, class V>
+  MemberType TypeOf(std::string_view n, const Dictionary<K, V>& m) {
+    return Sys(n, N().maps[MapSlot(m)].dict);
+  }
+
+  // The member values of an instance, in order.
+  struct Values {
+    Writer& w;
+    template <class T>
+    void Field(std::string_view, const T& value) {
+      w.Put(value);
+    }
+  };
+  void Put(int32_t v) { I32(v); }
+  void Put(bool v) { Bool(v); }
+  void Put(float v) { F32(v); }
+  void Put(const DateTime& v) { Date(v); }
+  void Put(const std::optional<DateTime>& v) { NullableDate(v); }
+  template <class E>
+    requires std::is_enum_v<E>
+  void Put(E v) {
+    Enum(SlotOf<E>(), static_cast<int32_t>(v));
+  }
+  void Put(const Ulimf& u) { UlimfRef(u); }
+  void Put(const std::vector<int32_t>& v) { IntListRef(v.data(), v.size()); }
+  template <class E>
+    requires std::is_enum_v<E>
+  void Put(const std::vector<E>& v) {
+    EnumListRef(v, SlotOf<E>());
+  }
+  void Put(const std::optional<std::vector<HomingPigeon>>& list) {
+    if (list) Ref(Kind::PigeonArray, 0, &*list, static_cast<int32_t>(list->size()));
     else U8(kObjectNull);
-    Bool(p.isPigeonExplain);
-    Bool(p.isFirstPigeonReward);
-    I32(p.pigeonRewardCount);
-    Bool(p.isShopExplain);
-    Bool(p.isAnimalExplain);
-    I32(p.adsTicketNum);
-    NullableDate(p.attendanceDay);
-    I32(p.attendanceCount);
-    Date(p.specialPackageAdsTime);
+  }
+  template <class K, class V>
+  void Put(const Dictionary<K, V>& m) {
+    MapRef(m, MapSlot(m));
+  }
+
+  // The record or one of its classes: the class record (full metadata the first time), then
+  // the member values.
+  template <class C>
+  void Instance(int slot, int32_t id, const C& s) {
+    constexpr std::string_view className = kDotNetName<C>;
+    if (meta_[slot] == 0) {
+      Layout layout{*this, {}};
+      VisitFields(s, layout);
+      Class(slot, id, true, className, std::span<const MemberType>(layout.members.data(), layout.count));
+    } else {
+      Class(slot, id, true, className, std::span<const MemberType>());
+    }
+    Values values{*this};
+    VisitFields(s, values);
   }
 
   void Object(const Pending& o) {
@@ -450,85 +414,18 @@ class Writer {
         Str(u.remainder.ToString());
         break;
       }
-      case Kind::Special: {
-        const auto& s = *static_cast<const SpecialBuildingStat*>(o.p);
-        Class(cSpecialStat, o.id, true, "SpecialBuildingStat",
-              {Prim("level", kInt32), Game("state", "Building_Direction")});
-        I32(s.level);
-        Enum(eBuilding, static_cast<int32_t>(s.state));
-        break;
-      }
-      case Kind::Village: {
-        const auto& v = *static_cast<const VillageState*>(o.p);
-        Class(cVillageStat, o.id, true, "VillageState",
-              {Prim("lastCostSec", kSingle), Prim("fxDirectSec", kSingle), Prim("level", kInt32),
-               Game("state", "Building_Direction"), Prim("noble_man_num", kInt32), Prim("noble_woman_num", kInt32),
-               Prim("worker_man_num", kInt32), Prim("worker_woman_num", kInt32)});
-        F32(v.lastCostSec);
-        F32(v.fxDirectSec);
-        I32(v.level);
-        Enum(eBuilding, static_cast<int32_t>(v.state));
-        I32(v.noble_man_num);
-        I32(v.noble_woman_num);
-        I32(v.worker_man_num);
-        I32(v.worker_woman_num);
-        break;
-      }
-      case Kind::Animal: {
-        const auto& a = *static_cast<const AnimalState*>(o.p);
-        Class(cAnimalStat, o.id, true, "AnimalState",
-              {Sys("nextRewardTime", NullableDateType(a.nextRewardTime)), Prim("isUnlock", kBoolean),
-               Game("animalSize", "AnimalSize"), Prim("level", kInt32), Prim("currentExp", kInt32),
-               Prim("isFirstReward", kBoolean), Prim("isNew", kBoolean)});
-        NullableDate(a.nextRewardTime);
-        Bool(a.isUnlock);
-        Enum(eSize, static_cast<int32_t>(a.animalSize));
-        I32(a.level);
-        I32(a.currentExp);
-        Bool(a.isFirstReward);
-        Bool(a.isNew);
-        break;
-      }
-      case Kind::Pyramid: {
-        const auto& pi = *static_cast<const PyramidInfo*>(o.p);
-        Class(cPyramidInfo, o.id, true, "PyramidInfo",
-              {Sys("unlockBuilding", n.specialList), Sys("unlockVillage", n.villageList),
-               Sys("essentialsBuilding", n.specialList)});
-        EnumListRef(pi.unlockBuilding, eSpecial);
-        EnumListRef(pi.unlockVillage, eVillage);
-        EnumListRef(pi.essentialsBuilding, eSpecial);
-        break;
-      }
-      case Kind::Quest: {
-        const auto& q = *static_cast<const DailyQuestInfo*>(o.p);
-        Class(cQuestInfo, o.id, true, "DailyQuestInfo",
-              {Prim("isClear", kBoolean), Prim("isRewarded", kBoolean), Prim("requestDay", kDateTime)});
-        Bool(q.isClear);
-        Bool(q.isRewarded);
-        Date(q.requestDay);
-        break;
-      }
+      case Kind::Special: Instance(cSpecialStat, o.id, *static_cast<const SpecialBuildingStat*>(o.p)); break;
+      case Kind::Village: Instance(cVillageStat, o.id, *static_cast<const VillageState*>(o.p)); break;
+      case Kind::Animal: Instance(cAnimalStat, o.id, *static_cast<const AnimalState*>(o.p)); break;
+      case Kind::Pyramid: Instance(cPyramidInfo, o.id, *static_cast<const PyramidInfo*>(o.p)); break;
+      case Kind::Quest: Instance(cQuestInfo, o.id, *static_cast<const DailyQuestInfo*>(o.p)); break;
       case Kind::PigeonArray: {
         const auto& list = *static_cast<const std::vector<HomingPigeon>*>(o.p);
         ArrayHeader(o.id, static_cast<int32_t>(list.size()), "HomingPigeon");
         for (const HomingPigeon& h : list) Ref(Kind::Pigeon, 0, &h);
         break;
       }
-      case Kind::Pigeon: {
-        const auto& h = *static_cast<const HomingPigeon*>(o.p);
-        Class(cPigeon, o.id, true, "HomingPigeon",
-              {Game("villageType", "VillageType"), Game("pigeonDir", "HomingPigeonDir"), Game("rewardGold", "Ulimf"),
-               Prim("rewardGem", kInt32), Sys("rewardTime", NullableDateType(h.rewardTime)),
-               Prim("rewardMinutes", kInt32), Prim("isUnlock", kBoolean)});
-        Enum(eVillage, static_cast<int32_t>(h.villageType));
-        Enum(ePigeonDir, static_cast<int32_t>(h.pigeonDir));
-        UlimfRef(h.rewardGold);
-        I32(h.rewardGem);
-        NullableDate(h.rewardTime);
-        I32(h.rewardMinutes);
-        Bool(h.isUnlock);
-        break;
-      }
+      case Kind::Pigeon: Instance(cPigeon, o.id, *static_cast<const HomingPigeon*>(o.p)); break;
     }
   }
 
