@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ShaderProgram.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -172,38 +173,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("shader compile failed: ") + log);
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs) {
-  GLuint p = glCreateProgram();
-  GLuint a = Compile(GL_VERTEX_SHADER, vs), b = Compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, a);
-  glAttachShader(p, b);
-  glLinkProgram(p);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("shader link failed: ") + log);
-  }
-  glDeleteShader(a);
-  glDeleteShader(b);
-  return p;
-}
-
 struct GpuMesh {
   std::shared_ptr<const MeshData> source;  // kept so the key pointer stays valid
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -279,9 +248,9 @@ struct WorldRenderer::Impl {
   } su{};
 
   void Init(int shadowMapSize) {
-    mainProg = Link(kMainVs, kMainFs);
-    depthProg = Link(kDepthVs, kDepthFs);
-    skyProg = Link(kSkyVs, kSkyFs);
+    mainProg = LinkShaderProgram(kMainVs, kMainFs, "world shader");
+    depthProg = LinkShaderProgram(kDepthVs, kDepthFs, "shadow shader");
+    skyProg = LinkShaderProgram(kSkyVs, kSkyFs, "sky shader");
     auto U = [&](const char* n) { return glGetUniformLocation(mainProg, n); };
     u.viewProj = U("uViewProj");
     u.lightViewProj = U("uLightViewProj");
