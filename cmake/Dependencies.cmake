@@ -4,6 +4,8 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+# Line breaking by each language's rules (the Thai dictionary, the Japanese line-start rules).
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(glm REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LocalizationParsingManager.h"
+#include "ui/LocalizationTextSetting.h"
 
 namespace {
 
@@ -16,6 +18,21 @@ using eng::Graphic;
 constexpr glm::vec2 kPlateSize{340.0f, 84.0f};
 constexpr float kPlateRadius = 42.0f;
 constexpr float kTextSize = 34.0f;
+
+// The controller speaks in the English word followed by its dots ("LOADING.."); the line shows
+// the language's word with the same dots, and follows a language change while it is up.
+void ShowLoading(LocalizationTextSetting* s, const std::string& value) {
+  size_t stem = value.find_last_not_of('.');
+  std::string dots = value.substr(stem == std::string::npos ? 0 : stem + 1);
+  s->ChangeAction([s, value, dots] {
+    eng::Text* t = s->text();
+    if (!t) return;
+    auto* m = LocalizationParsingManager::instance();
+    auto word = m ? m->LocalizationText("Loading_txt") : std::nullopt;
+    t->SetText(word ? *word + dots : value);
+    if (m) m->ChangeFont(t, s->isOutline);
+  });
+}
 
 }  // namespace
 
@@ -57,18 +74,19 @@ LoadingOverlayView LoadingOverlayView::Create() {
   text->outlineWidth = 2.0f;
   text->outlineColor = Graphic::Rgba(26, 10, 20);
   text->raycastTarget = false;
+  auto* setting = label->AddComponent<LocalizationTextSetting>();
 
   canvas->SetEnabled(false);
 
   LoadingOverlayView view;
   view.root = root;
   eng::Weak<eng::Canvas> weakCanvas(canvas);
-  eng::Weak<eng::Text> weakText(text);
+  eng::Weak<LocalizationTextSetting> weakSetting(setting);
   view.canvasEnabled = [weakCanvas](bool on) {
     if (auto* c = weakCanvas.Get()) c->SetEnabled(on);
   };
-  view.setLoadingText = [weakText](const std::string& value) {
-    if (auto* t = weakText.Get()) t->SetText(value);
+  view.setLoadingText = [weakSetting](const std::string& value) {
+    if (auto* s = weakSetting.Get()) ShowLoading(s, value);
   };
   return view;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The look of the loading overlay: a dim full-screen veil that swallows touches, with a small
-// dark plate and its "LOADING" line in the middle. It lives for the whole run (like the
+// dark plate and its loading line in the middle (the language's word for "LOADING"). It lives for the whole run (like the
 // controller that drives it) and starts hidden. The controller above this layer only needs
 // the two slots returned here.
 #include <functional>
@@ -13,7 +13,7 @@ class GameObject;
 struct LoadingOverlayView {
   // Switches the overlay's canvas on or off.
   std::function<void(bool)> canvasEnabled;
-  // Replaces the text of its loading line.
+  // Replaces the text of its loading line: "LOADING" and its dots, shown in the current language.
   std::function<void(const std::string&)> setLoadingText;
   // The overlay's root object (its canvas); tests and tools look into it.
   eng::GameObject* root = nullptr;

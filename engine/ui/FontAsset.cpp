@@ -24,6 +24,7 @@ std::unique_ptr<FontAsset> FontAsset::Parse(std::string_view name, std::string_v
   if (!root) return nullptr;
   auto asset = std::make_unique<FontAsset>();
   asset->name = std::string(name);
+  asset->language = root.attribute("lang").as_string();
   for (pugi::xml_node f : root.children("face")) {
     FontFace face;
     face.file = f.attribute("file").as_string();

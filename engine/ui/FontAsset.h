@@ -20,6 +20,9 @@ class FontAsset {
  public:
   std::string name;
   std::vector<FontFace> faces;
+  // BCP 47 language of the texts drawn with it ("ja", "th"); lines break by that language's
+  // rules. Empty: the rules every language shares.
+  std::string language;
 
   // The asset "Font/" + name, or null when it is missing or malformed (logged).
   static const FontAsset* Get(std::string_view name);

@@ -1,10 +1,17 @@
 #include "engine/ui/TextRasterizer.h"
 
 #include <SDL_ttf.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utypes.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <tuple>
 
 #include "engine/Log.h"
@@ -67,42 +74,109 @@ bool IsThaiNonStarter(char32_t c) {
 }
 bool IsThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
 bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
-
-bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x3000 && c <= 0x30FF);
+bool OpensLine(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION; }
+bool ClosesLine(char32_t c) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+    case U_LB_CONDITIONAL_JAPANESE_STARTER:
+      return true;
+    default:
+      return false;
+  }
 }
+bool IsIdeographOrKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); }
 bool IsHangul(char32_t c) { return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F); }
-
-bool NoBreakBefore(char32_t c) {
-  static const std::u32string closers = U"、。，．！？）」』】〕〉》ー…・：；,.!?)]}%:;ゃゅょっぁぃぅぇぉャュョッァィゥェォ'\"”’";
-  return closers.find(c) != std::u32string::npos;
-}
-bool NoBreakAfter(char32_t c) {
-  static const std::u32string openers = U"（「『【〔〈《([{“‘«„";
-  return openers.find(c) != std::u32string::npos;
-}
 
 bool IsCombining(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (IsThai(c) && IsThaiNonStarter(c)) || c == 0x200D || c == 0xFE0F;
 }
 
-// May a line end between text[i-1] and text[i]?
-bool CanBreakBefore(const std::u32string& t, size_t i) {
-  if (i == 0 || i >= t.size()) return false;
-  char32_t a = t[i - 1], b = t[i];
-  if (IsSpace(a) && !IsSpace(b)) return true;
-  if (IsCombining(b) || NoBreakBefore(b) || NoBreakAfter(a)) return false;
-  if ((IsCjk(a) && !IsHangul(a)) || (IsCjk(b) && !IsHangul(b))) return !IsSpace(b);
-  return false;
+// ICU's iterators, one per language and kind, made on first use (making one loads its rules and,
+// for Thai, its word list). Interface text is laid out on one thread at a time.
+enum class BreakKind { Phrase, Line, Cluster };
+
+icu::BreakIterator* Iterator(const std::string& language, BreakKind kind) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, BreakKind>, std::unique_ptr<icu::BreakIterator>> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto key = std::make_pair(language, kind);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  UErrorCode status = U_ZERO_ERROR;
+  // Strict rules: no small kana, prolonged sound mark or closing mark starts a line. Phrases:
+  // Japanese keeps a word and its particles together ("留守の" stays whole).
+  std::string tag = (language.empty() ? "und" : language) + "-u-lb-strict";
+  if (kind == BreakKind::Phrase) tag += "-lw-phrase";
+  icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+  std::unique_ptr<icu::BreakIterator> it;
+  if (U_SUCCESS(status))
+    it.reset(kind == BreakKind::Cluster ? icu::BreakIterator::createCharacterInstance(locale, status)
+                                        : icu::BreakIterator::createLineInstance(locale, status));
+  if (U_FAILURE(status)) {
+    Log::Warning("text: no ICU break iterator for '" + language + "': " + u_errorName(status));
+    it.reset();
+  }
+  return cache.emplace(key, std::move(it)).first->second.get();
 }
 
-// Last-resort breaks inside an over-long word: between grapheme clusters.
-bool ClusterBoundary(const std::u32string& t, size_t i) {
-  if (i == 0 || i >= t.size()) return false;
-  if (IsCombining(t[i])) return false;
-  if (IsThaiLeadingVowel(t[i - 1])) return false;
-  return true;
+// Where a paragraph may be cut, best first: phrase[i] when a line may end before para[i] between
+// phrases (Japanese; the same as line elsewhere), line[i] by the language's line rules, cluster[i]
+// when para[i] starts a new letter (the last resort inside a long word).
+struct Breaks {
+  std::vector<uint8_t> phrase, line, cluster;
+};
+
+bool UsesPhrases(const std::string& language) { return language == "ja" || language.rfind("ja-", 0) == 0; }
+
+void Boundaries(const std::u32string& para, const std::string& language, BreakKind kind, std::vector<uint8_t>& out) {
+  out.assign(para.size() + 1, 0);
+  icu::BreakIterator* it = Iterator(language, kind);
+  if (!it) {
+    for (size_t i = 1; i < para.size(); ++i)
+      out[i] = kind == BreakKind::Cluster ? !IsCombining(para[i]) : IsSpace(para[i - 1]) && !IsSpace(para[i]);
+    return;
+  }
+  icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(para.data()),
+                                                       static_cast<int32_t>(para.size()));
+  std::vector<int32_t> index(static_cast<size_t>(u.length()) + 1, -1);  // UTF-16 offset -> character
+  int32_t off = 0;
+  for (size_t i = 0; i < para.size(); ++i) {
+    index[off] = static_cast<int32_t>(i);
+    off += para[i] > 0xFFFF ? 2 : 1;
+  }
+  index[off] = static_cast<int32_t>(para.size());
+  it->setText(u);
+  for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next())
+    if (p > 0 && p < u.length() && index[p] > 0) out[index[p]] = 1;
+  it->setText(icu::UnicodeString());  // it keeps a reference to the text
+}
+
+Breaks FindBreaks(const std::u32string& para, const std::string& language) {
+  Breaks b;
+  Boundaries(para, language, BreakKind::Line, b.line);
+  Boundaries(para, language, BreakKind::Cluster, b.cluster);
+  for (size_t i = 1; i < para.size(); ++i) {
+    // Korean is set word by word: no break inside a word holding Hangul ("250개를", "을(를)"),
+    // as if Hangul were Latin letters; beside Chinese characters or kana the usual rules hold.
+    if (IsHangul(para[i - 1]) || IsHangul(para[i])) {
+      char32_t other = IsHangul(para[i - 1]) ? para[i] : para[i - 1];
+      if (!IsSpace(other) && !IsIdeographOrKana(other)) b.line[i] = 0;
+    }
+    // A Thai leading vowel is written before the consonant it follows in speech: keep them together.
+    if (IsThaiLeadingVowel(para[i - 1])) b.cluster[i] = 0;
+    // Even a word cut between letters keeps its brackets and closing marks on the right side.
+    if (OpensLine(para[i - 1]) || ClosesLine(para[i])) b.cluster[i] = 0;
+  }
+  if (UsesPhrases(language)) {
+    Boundaries(para, language, BreakKind::Phrase, b.phrase);
+    for (size_t i = 0; i < b.phrase.size(); ++i) b.phrase[i] = b.phrase[i] && b.line[i];
+  } else {
+    b.phrase = b.line;
+  }
+  return b;
 }
 
 struct Run {
@@ -115,6 +189,7 @@ class Shaper {
   Shaper(const FontAsset* font, int size, int outline) {
     if (!font) font = FontAsset::DefaultFont();
     if (!font) return;
+    language_ = font->language;
     for (const FontFace& f : font->faces) {
       TTF_Font* fill = OpenFace(f, size, 0);
       if (!fill) continue;
@@ -127,6 +202,7 @@ class Shaper {
     }
   }
   bool ok() const { return !fills_.empty(); }
+  const std::string& language() const { return language_; }
   int FaceFor(char32_t c, int previous) const {
     if (c > 0xFFFF && fills_.empty()) return -1;
     if (previous >= 0 && (IsSpace(c) || IsCombining(c) || c < 0x80) &&
@@ -167,52 +243,106 @@ class Shaper {
 
  private:
   std::vector<TTF_Font*> fills_, outlines_;
+  std::string language_;
   int ascent_ = 0, descent_ = 0;
 };
 
-std::u32string TrimEnd(std::u32string s) {
-  while (!s.empty() && IsSpace(s.back())) s.pop_back();
-  return s;
+size_t TrimmedEnd(const std::u32string& s, size_t start, size_t end) {
+  while (end > start && IsSpace(s[end - 1])) --end;
+  return end;
 }
 
-// Greedy wrapping of one paragraph.
+// One paragraph, its break places and the widths of the pieces measured so far (the balancing
+// below wraps the same paragraph at several widths).
+class Paragraph {
+ public:
+  Paragraph(const Shaper& shaper, const std::u32string& text)
+      : shaper_(shaper), text_(text), breaks_(FindBreaks(text, shaper.language())) {}
+
+  // Width of text[start, end) without its trailing spaces.
+  int Width(size_t start, size_t end) {
+    end = TrimmedEnd(text_, start, end);
+    auto [it, fresh] = widths_.try_emplace(std::make_pair(start, end), 0);
+    if (fresh) it->second = shaper_.Width(text_.substr(start, end - start));
+    return it->second;
+  }
+
+  // The furthest place after `start` (or the paragraph's end) where a line of at most maxWidth
+  // can end; npos when none fits.
+  size_t LastFit(size_t start, const std::vector<uint8_t>& places, int maxWidth) {
+    size_t last = std::string::npos;
+    const size_t n = text_.size();
+    for (size_t i = start + 1; i <= n; ++i) {
+      if (i < n && !places[i]) continue;
+      if (Width(start, i) > maxWidth) break;
+      last = i;
+    }
+    return last;
+  }
+
+  // Greedy wrapping: [start, end) of each line; `cuts` counts the phrases and words that had to
+  // be cut at a lesser break place.
+  std::vector<std::pair<size_t, size_t>> Wrap(int maxWidth, int* cuts) {
+    std::vector<std::pair<size_t, size_t>> lines;
+    if (cuts) *cuts = 0;
+    size_t start = 0;
+    const size_t n = text_.size();
+    while (start < n) {
+      size_t end = LastFit(start, breaks_.phrase, maxWidth);
+      // A phrase wider than the line: the language's other break places inside it, then between
+      // letters (at least one letter a line, however narrow).
+      if (end == std::string::npos) {
+        if (cuts) ++*cuts;
+        end = LastFit(start, breaks_.line, maxWidth);
+      }
+      if (end == std::string::npos) end = LastFit(start, breaks_.cluster, maxWidth);
+      if (end == std::string::npos) {
+        end = start + 1;
+        while (end < n && !breaks_.cluster[end]) ++end;
+      }
+      lines.emplace_back(start, TrimmedEnd(text_, start, end));
+      start = end;
+      while (start < n && IsSpace(text_[start])) ++start;
+    }
+    return lines;
+  }
+
+  std::u32string Line(std::pair<size_t, size_t> r) const { return text_.substr(r.first, r.second - r.first); }
+
+ private:
+  const Shaper& shaper_;
+  const std::u32string& text_;
+  Breaks breaks_;
+  std::map<std::pair<size_t, size_t>, int> widths_;
+};
+
+// Paragraphs of up to this many lines are balanced.
+constexpr size_t kBalancedLines = 6;
+
 void WrapParagraph(const Shaper& shaper, const std::u32string& para, int maxWidth, std::vector<std::u32string>& out) {
   if (maxWidth <= 0 || para.empty()) {
     out.push_back(para);
     return;
   }
-  size_t start = 0;
-  while (start < para.size()) {
-    size_t lastBreak = std::string::npos;
-    size_t i = start + 1;
-    size_t end = para.size();
-    for (; i <= para.size(); ++i) {
-      bool atEnd = i == para.size();
-      if (!atEnd && !CanBreakBefore(para, i)) continue;
-      std::u32string candidate = TrimEnd(para.substr(start, i - start));
-      if (shaper.Width(candidate) > maxWidth) {
-        end = lastBreak;
-        break;
-      }
-      lastBreak = i;
-      if (atEnd) end = i;
+  Paragraph p(shaper, para);
+  int cuts = 0;
+  auto lines = p.Wrap(maxWidth, &cuts);
+  if (lines.size() >= 2 && lines.size() <= kBalancedLines) {
+    // A short paragraph is balanced rather than leaving a word or two alone on its last line:
+    // the narrowest width that still gives the same number of lines (and cuts no more words).
+    int total = 0;
+    for (auto& l : lines) total += p.Width(l.first, l.second);
+    int lo = std::max(1, total / static_cast<int>(lines.size())), hi = maxWidth;
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      int midCuts = 0;
+      size_t count = p.Wrap(mid, &midCuts).size();
+      if (count <= lines.size() && midCuts <= cuts) hi = mid;
+      else lo = mid + 1;
     }
-    if (end == std::string::npos || end <= start) {
-      // One word wider than the line: cut it between clusters.
-      size_t j = start + 1;
-      size_t fit = start + 1;
-      for (; j <= para.size(); ++j) {
-        if (j < para.size() && !ClusterBoundary(para, j)) continue;
-        if (shaper.Width(para.substr(start, j - start)) > maxWidth) break;
-        fit = j;
-      }
-      while (fit < para.size() && !ClusterBoundary(para, fit)) ++fit;
-      end = fit;
-    }
-    out.push_back(TrimEnd(para.substr(start, end - start)));
-    start = end;
-    while (start < para.size() && IsSpace(para[start])) ++start;
+    if (hi < maxWidth) lines = p.Wrap(hi, nullptr);
   }
+  for (auto& l : lines) out.push_back(p.Line(l));
 }
 
 std::vector<std::u32string> Layout(const Shaper& shaper, const std::u32string& text, int maxWidth) {

@@ -1,8 +1,9 @@
 #pragma once
 // Turns a text into pixels: picks a face per character from the font asset, shapes each run
-// with HarfBuzz (through SDL_ttf), wraps lines at the places each script allows (spaces;
-// between CJK characters except before closing marks; never inside a Thai cluster), and draws
-// an optional outline under the letters.
+// with HarfBuzz (through SDL_ttf), wraps lines where the font's language allows a break (ICU's
+// line rules: Thai between dictionary words, Japanese and Chinese by their strict line-start and
+// line-end rules, Korean between words), balances short paragraphs so their last line is not
+// left with a word or two, and draws an optional outline under the letters.
 #include <cstdint>
 #include <string>
 #include <string_view>
