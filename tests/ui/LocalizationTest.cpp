@@ -232,3 +232,39 @@ TEST(LocalizationTest, EveryTextIsCoveredByItsLanguagesFont) {
 }
 
 }  // namespace
+
+#include "ui/LoadingOverlayView.h"
+
+namespace {
+
+// The loading line is spoken to in English with its dots ("LOADING.."); it shows the language's
+// word with the same dots, in the language's font, and follows a switch while it is up.
+TEST(LocalizationTest, LoadingLineComesFromTheLanguageTable) {
+  uitest::StoredSettings stored;
+  uitest::Env env("Japanese");
+  auto* m = env.MakeManager();
+  LoadingOverlayView view = LoadingOverlayView::Create();
+  auto* line = view.root->FindChild("Plate/LoadingText")->GetComponent<eng::Text>();
+  view.canvasEnabled(true);
+  view.setLoadingText("LOADING");
+  EXPECT_EQ(line->text(), "読み込み中");
+  EXPECT_EQ(line->font(), eng::FontAsset::Get("Japanese"));
+  view.setLoadingText("LOADING..");
+  EXPECT_EQ(line->text(), "読み込み中..");
+  m->ChangeLanguage(Lang::Russian);
+  EXPECT_EQ(line->text(), "ЗАГРУЗКА..");
+  m->ChangeLanguage(Lang::English);
+  EXPECT_EQ(line->text(), "LOADING..");
+  view.setLoadingText("LOADING.");
+  EXPECT_EQ(line->text(), "LOADING.");
+  // Every language has its own word, and its font can draw it.
+  for (int i = 0; i < LocalizationParsingManager::kLanguageCount; ++i) {
+    auto lang = static_cast<Lang>(i);
+    m->ChangeLanguage(lang);
+    EXPECT_TRUE(line->MissingGlyphs().empty()) << m->LanguageToLocalCode(lang);
+    if (lang != Lang::English) EXPECT_NE(line->text(), "LOADING.") << m->LanguageToLocalCode(lang);
+  }
+  eng::GameObject::Destroy(view.root);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -150,6 +151,81 @@ TEST(PopupRenderTest, DialogInKoreanJapaneseThaiAndRussian) {
   for (int i = 0; i < 4; ++i)
     EXPECT_TRUE(eng::Screenshot::WritePng((out / (std::string("popup_") + names[i] + ".png")).string(), frames[i], 1280, 720));
   EXPECT_TRUE(eng::Screenshot::WritePng((out / "popup_ko_ja_th_ru.png").string(), sheet, 1280, 720));
+  env.app->Shutdown();
+}
+
+// Paragraphs of the shipped texts wrapped in boxes of three widths, Japanese above and Thai
+// below, for a look at the line breaks (paragraphs_ja_th.png beside the other frames).
+TEST(PopupRenderTest, WrappedParagraphsInJapaneseAndThai) {
+  uitest::StoredSettings stored;
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 1280;
+  config.height = 720;
+  uitest::Env env("Japanese", config);
+  if (!env.app->Init()) GTEST_SKIP() << "no OpenGL ES context with SDL's offscreen driver";
+  ASSERT_NE(eng::EventSystem::Ensure()->renderer(), nullptr);
+  auto* loc = env.MakeManager();
+  auto* root = eng::GameObject::Create("ParagraphCanvas");
+  root->AddComponent<eng::RectTransform>();
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  canvas->referenceResolution = {1280, 720};
+  using eng::Graphic;
+  const char* keys[] = {"Pop_Quit_txt", "Pop_Rating_Text", "build_special1_info"};
+  const float widths[] = {300, 380, 470};
+  std::vector<LocalizationTextSetting*> texts;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 3; ++i) {
+      auto* box = eng::GameObject::Create("Box", root);
+      auto* rt = box->AddComponent<eng::RectTransform>();
+      rt->sizeDelta = {widths[i] + 24, 320};
+      float x = -640.0f + 20.0f + (i == 0 ? 0.0f : i == 1 ? 344.0f : 748.0f) + (widths[i] + 24) / 2;
+      rt->SetAnchoredPosition({x, row == 0 ? 175.0f : -175.0f});
+      auto* img = box->AddComponent<eng::Image>();
+      img->color = Graphic::Rgba(247, 230, 192);
+      img->cornerRadius = 18;
+      img->borderWidth = 2;
+      img->borderColor = Graphic::Rgba(214, 177, 121);
+      auto* label = eng::GameObject::Create("Text", box);
+      label->AddComponent<eng::RectTransform>()->Stretch({12, 12, 12, 12});
+      auto* t = label->AddComponent<eng::Text>();
+      t->fontSize = 28;
+      t->bestFit = false;
+      t->hAlign = eng::Text::HAlign::Left;
+      t->vAlign = eng::Text::VAlign::Top;
+      t->lineSpacing = 1.15f;
+      t->color = Graphic::Rgba(78, 44, 16);
+      auto* s = label->AddComponent<LocalizationTextSetting>();
+      texts.push_back(s);
+    }
+  std::vector<uint8_t> sheet(1280 * 720 * 4, 0);
+  const Lang langs[] = {Lang::Japanese, Lang::Thai};
+  for (int row = 0; row < 2; ++row) {
+    loc->ChangeLanguage(langs[row]);
+    for (int i = 0; i < 6; ++i) texts[i]->ChangeKey(keys[i % 3]);
+    for (int f = 0; f < 2; ++f) env.app->Step(0.05);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(env.app->ReadLastFrame(rgba, w, h));
+    // This language's half of the frame (rows top to bottom) into the sheet.
+    for (int y = row * 360; y < (row + 1) * 360; ++y)
+      std::copy_n(&rgba[static_cast<size_t>(y) * 1280 * 4], 1280 * 4, &sheet[static_cast<size_t>(y) * 1280 * 4]);
+    int dark = 0;
+    for (int y = row * 360; y < (row + 1) * 360; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const uint8_t* px = &rgba[(static_cast<size_t>(y) * 1280 + x) * 4];
+        if (px[0] < 120 && px[1] < 90) ++dark;
+      }
+    EXPECT_GT(dark, 3000) << "no letters drawn";
+    for (int i = row * 3; i < row * 3 + 3; ++i) {
+      eng::Text* t = texts[i]->text();
+      EXPECT_TRUE(t->MissingGlyphs().empty()) << keys[i % 3];
+      EXPECT_GE(t->Raster(1.0f).lines, 2) << keys[i % 3] << " fits one line; the boxes are meant to wrap it";
+    }
+  }
+  const char* dir = std::getenv("SANDREACH_SCREENSHOT_DIR");
+  std::filesystem::path out = dir ? std::filesystem::path(dir) : uitest::TempDir("shots");
+  EXPECT_TRUE(eng::Screenshot::WritePng((out / "paragraphs_ja_th.png").string(), sheet, 1280, 720));
   env.app->Shutdown();
 }
 

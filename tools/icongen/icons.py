@@ -268,6 +268,16 @@ def notice():
 
 # ------------------------------------------------------------------ world: village, pyramid, buildings
 
+def close():
+    """The close mark for round buttons: a cream cross with a dark red rim, no background of its
+    own (the button's disc is behind it)."""
+    d = "M40,40 L88,88 M88,40 L40,88"
+    return svg(f'<path d="{d}" fill="none" stroke="#5A140A" stroke-width="30" stroke-linecap="round"/>'
+               f'<path d="{d}" fill="none" stroke="#FFF8E6" stroke-width="18" stroke-linecap="round"/>'
+               '<path d="M44,42 L60,58 M84,42 L78,48" fill="none" stroke="#FFFFFF" stroke-width="5" '
+               'stroke-linecap="round" opacity="0.7"/>')
+
+
 def palm(x, y, s=1.0):
     return (f'<g transform="translate({x},{y}) scale({s})">'
             f'<path d="M0,0 C2,-16 4,-30 2,-44" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
@@ -628,6 +638,7 @@ ICONS = {
     "autotap": autotap, "shop": shop, "mission": mission, "settings": settings,
     "animal_list": animal_list, "building_list": building_list, "capture": capture,
     "achievement": achievement, "pigeon": pigeon, "dormant_gold": dormant_gold, "notice": notice,
+    "close": close,
     "village": village, "pyramid": pyramid,
     # special buildings, by SpecialBuildingType
     "building_0_PigeonHouse": pigeon_house, "building_1_Hotel": hotel,
