@@ -8,10 +8,19 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
+#include "ui/LocalizationParsingManager.h"
 
 namespace {
 const char* const kLoading = "LOADING";
+
+// The loading line in the current language, in its font ("LOADING" before any table is loaded).
+void ShowLoading(eng::Text* text, int dots) {
+  auto* m = LocalizationParsingManager::instance();
+  auto word = m ? m->LocalizationText("Loading_txt") : std::nullopt;
+  text->SetText((word ? *word : std::string(kLoading)) + std::string(static_cast<size_t>(dots), '.'));
+  if (m) m->ChangeFont(text, false);
 }
+}  // namespace
 
 void CICanvasController::Awake() {
   root_ = eng::UILayout::Build("Title", gameObject());
@@ -37,7 +46,7 @@ void CICanvasController::SetOnOffUI(bool on) {
     canvas_->SetEnabled(true);
     tick_ = 0.0f;
     dots_ = 0;
-    if (loadingText_) loadingText_->SetText(kLoading);
+    if (loadingText_) ShowLoading(loadingText_, 0);
     return;
   }
   // Touches reach the game as soon as the fade starts.
@@ -57,5 +66,5 @@ void CICanvasController::Update() {
   if (tick_ <= kDotStepSeconds) return;
   tick_ = 0.0f;
   dots_ = (dots_ + 1) % 3;
-  loadingText_->SetText(std::string(kLoading) + std::string(static_cast<size_t>(dots_), '.'));
+  ShowLoading(loadingText_, dots_);
 }

@@ -233,6 +233,7 @@ TEST(LocalizationTest, EveryTextIsCoveredByItsLanguagesFont) {
 
 }  // namespace
 
+#include "ui/CICanvasController.h"
 #include "ui/LoadingOverlayView.h"
 
 namespace {
@@ -265,6 +266,14 @@ TEST(LocalizationTest, LoadingLineComesFromTheLanguageTable) {
     if (lang != Lang::English) EXPECT_NE(line->text(), "LOADING.") << m->LanguageToLocalCode(lang);
   }
   eng::GameObject::Destroy(view.root);
+
+  // The title card's loading line too.
+  m->ChangeLanguage(Lang::Thai);
+  auto* title = eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
+  title->SetOnOffUI(true);
+  ASSERT_NE(title->loadingText(), nullptr);
+  EXPECT_EQ(title->loadingText()->text(), "กำลังโหลด");
+  EXPECT_EQ(title->loadingText()->font(), eng::FontAsset::Get("Thai"));
 }
 
 }  // namespace
