@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <tuple>
 
 #include "engine/Log.h"
@@ -74,9 +73,10 @@ bool IsThaiNonStarter(char32_t c) {
 }
 bool IsThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
 bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
-bool OpensLine(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION; }
+int LineBreakClass(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK); }
+bool OpensLine(char32_t c) { return LineBreakClass(c) == U_LB_OPEN_PUNCTUATION; }
 bool ClosesLine(char32_t c) {
-  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+  switch (LineBreakClass(c)) {
     case U_LB_CLOSE_PUNCTUATION:
     case U_LB_CLOSE_PARENTHESIS:
     case U_LB_EXCLAMATION:
@@ -88,21 +88,21 @@ bool ClosesLine(char32_t c) {
       return false;
   }
 }
-bool IsIdeographOrKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); }
+bool IsIdeographOrKana(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
 bool IsHangul(char32_t c) { return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F); }
 
 bool IsCombining(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (IsThai(c) && IsThaiNonStarter(c)) || c == 0x200D || c == 0xFE0F;
 }
 
-// ICU's iterators, one per language and kind, made on first use (making one loads its rules and,
-// for Thai, its word list). Interface text is laid out on one thread at a time.
 enum class BreakKind { Phrase, Line, Cluster };
 
+// ICU's iterators, one per language and kind and thread, made on first use (making one loads its
+// rules and, for Thai, its word list; using one changes it, so threads do not share them).
 icu::BreakIterator* Iterator(const std::string& language, BreakKind kind) {
-  static std::mutex lock;
-  static std::map<std::pair<std::string, BreakKind>, std::unique_ptr<icu::BreakIterator>> cache;
-  std::lock_guard<std::mutex> guard(lock);
+  thread_local std::map<std::pair<std::string, BreakKind>, std::unique_ptr<icu::BreakIterator>> cache;
   auto key = std::make_pair(language, kind);
   if (auto it = cache.find(key); it != cache.end()) return it->second.get();
   UErrorCode status = U_ZERO_ERROR;
