@@ -169,6 +169,14 @@ bool ScriptPlayer::Parse(std::string_view text) {
         c.hasPoint = true;
         c.from = glm::vec2(nums[1], nums[2]);
       }
+    } else if (cmd == "pinch") {
+      if ((args.size() != 4 && args.size() != 5) || !numbers(0, args.size()) || nums[2] <= 0 || nums[3] <= 0)
+        return fail("pinch needs X Y, two finger distances above 0 and maybe SECONDS, as in 'pinch 640 360 100 300'");
+      c.kind = Command::Kind::Pinch;
+      c.from = glm::vec2(nums[0], nums[1]);
+      c.to = glm::vec2(nums[2], nums[3]);
+      c.seconds = args.size() == 5 ? nums[4] : 0.5;
+      if (c.seconds < 0) return fail("pinch needs a duration of zero seconds or more");
     } else if (cmd == "key") {
       if (args.size() != 1) return fail("key needs one key name, as in 'key escape'");
       if (!KeyFromName(args[0], c.key)) return fail("unknown key '" + args[0] + "'");
@@ -331,6 +339,34 @@ bool ScriptPlayer::Play(const Command& c) {
         return false;
       }
       return true;  // a frame without a notch ends the turn
+    }
+
+    case Command::Kind::Pinch: {
+      auto fingers = [&](float distance, TouchPhase phase) {
+        const glm::vec2 half(distance * 0.5f, 0.0f);
+        Input::InjectTouch(0, phase, ToInput(c.from - half));
+        Input::InjectTouch(1, phase, ToInput(c.from + half));
+      };
+      if (f == 0) {
+        const glm::vec2 half(std::max(c.to.x, c.to.y) * 0.5f, 0.0f);
+        if (!InsideWindow(c, c.from - half) || !InsideWindow(c, c.from + half)) return false;
+        touchWas_ = Input::touchSupported();
+        Input::SetTouchSupported(true);
+        fingers(c.to.x, TouchPhase::Began);
+        return false;
+      }
+      if (released_) {
+        Input::SetTouchSupported(touchWas_);
+        return true;
+      }
+      const double t = c.seconds > 0 ? (now - startTime_) / c.seconds : 1.0;
+      if (t < 1.0) {
+        fingers(c.to.x + (c.to.y - c.to.x) * static_cast<float>(t), TouchPhase::Moved);
+        return false;
+      }
+      fingers(c.to.y, TouchPhase::Ended);
+      released_ = true;
+      return false;
     }
 
     case Command::Kind::Key:

@@ -11,6 +11,9 @@
 //                                 SECONDS (default 0.5) to the second, released there
 //   wheel N [X Y]                 N wheel notches (> 0 away from the user), one a frame, at the
 //                                 pointer's place or at a point
+//   pinch X Y FROM TO [SECONDS]   two fingers side by side around a point, FROM pixels apart,
+//                                 moved to TO pixels apart over SECONDS (default 0.5) and lifted;
+//                                 the device counts as a touch screen while they are down
 //   key NAME                      a key pressed and released (escape or back, return, space, ...)
 //   screenshot NAME.png           the next frame drawn, as a PNG (relative to the output folder)
 //   quit                          ends the run like closing the window
@@ -32,11 +35,11 @@ class Application;
 class ScriptPlayer {
  public:
   struct Command {
-    enum class Kind { Wait, TapPoint, TapObject, Drag, Wheel, Key, Screenshot, Quit };
+    enum class Kind { Wait, TapPoint, TapObject, Drag, Wheel, Pinch, Key, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0.0;
-    glm::vec2 from{0.0f}, to{0.0f};  // window pixels, origin top-left
+    glm::vec2 from{0.0f}, to{0.0f};  // window pixels, origin top-left (a pinch: its distances in to)
     bool hasPoint = false;
     int notches = 0;
     Key key = Key::Unknown;
@@ -88,6 +91,7 @@ class ScriptPlayer {
   double startTime_ = 0.0;
   glm::vec2 target_{0.0f};  // input position of a tap
   bool released_ = false;
+  bool touchWas_ = false;  // the device's touch flag before a pinch
   int shotState_ = 0;  // 0 none, 1 asked, 2 written, 3 failed
 };
 

@@ -28,6 +28,8 @@ struct Seen {
   glm::vec2 mouse;
   float wheel;
   bool escape;
+  bool touchScreen;
+  std::vector<eng::Touch> touches;
 };
 std::vector<Seen> g_seen;
 
@@ -36,7 +38,8 @@ class Probe : public eng::Behaviour {
   void Update() override {
     g_seen.push_back(Seen{eng::Time::frameCount, eng::Input::GetMouseButtonDown(0), eng::Input::GetMouseButton(0),
                           eng::Input::GetMouseButtonUp(0), eng::Input::mousePosition(),
-                          eng::Input::mouseScrollDelta().y, eng::Input::GetKeyDown(eng::Key::Escape)});
+                          eng::Input::mouseScrollDelta().y, eng::Input::GetKeyDown(eng::Key::Escape),
+                          eng::Input::touchSupported(), eng::Input::touches()});
   }
 };
 
@@ -65,10 +68,11 @@ struct ScriptRun {
 TEST(ScriptPlayerTest, ReadsEveryCommandAndNamesTheLineOfABadOne) {
   eng::ScriptPlayer p;
   ASSERT_TRUE(p.Parse("# a comment\n\nwait 1.5\ntap 10 20   # trailing note\ntap UI_Canvas/Shop Button\n"
-                      "drag 1 2 3 4\ndrag 1 2 3 4 0\nwheel -3\nwheel 2 640 360\nKEY Back\nscreenshot out/a b.png\nquit\n"))
+                      "drag 1 2 3 4\ndrag 1 2 3 4 0\nwheel -3\nwheel 2 640 360\nKEY Back\nscreenshot out/a b.png\nquit\n"
+                      "pinch 640 360 100 300 0.2\n"))
       << p.error();
   const auto& c = p.commands();
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
   EXPECT_EQ(c[0].line, 3);
@@ -84,6 +88,9 @@ TEST(ScriptPlayerTest, ReadsEveryCommandAndNamesTheLineOfABadOne) {
   EXPECT_EQ(c[7].key, eng::Key::Escape);
   EXPECT_EQ(c[8].text, "out/a b.png");
   EXPECT_EQ(c[9].kind, Kind::Quit);
+  EXPECT_EQ(c[10].kind, Kind::Pinch);
+  EXPECT_EQ(c[10].to, glm::vec2(100, 300));
+  EXPECT_DOUBLE_EQ(c[10].seconds, 0.2);
   EXPECT_TRUE(p.takesScreenshots());
 
   struct Bad {
@@ -106,6 +113,8 @@ TEST(ScriptPlayerTest, ReadsEveryCommandAndNamesTheLineOfABadOne) {
       {"screenshot", "script:1: screenshot needs"},
       {"screenshot shot.jpg", "script:1: screenshot writes PNG"},
       {"quit now", "script:1: quit takes"},
+      {"pinch 640 360 100", "script:1: pinch needs"},
+      {"pinch 640 360 0 100", "script:1: pinch needs"},
   };
   for (const Bad& b : bad) {
     EXPECT_FALSE(p.Parse(b.text)) << b.text;
@@ -157,6 +166,27 @@ TEST(ScriptPlayerTest, DragsMoveOverTheirFramesAndWheelNotchesComeOneAFrame) {
   ASSERT_TRUE(up);
   EXPECT_EQ(up->mouse, glm::vec2(400, 620));
   EXPECT_EQ(wheelFrames, 3);
+}
+
+TEST(ScriptPlayerTest, PinchesWithTwoFingersOnATouchScreenForItsLength) {
+  ScriptRun run("pinch 640 360 100 300 0.25\nwait 0.1\n");
+  run.Play();
+  ASSERT_TRUE(run.script.finished()) << run.script.error();
+  std::vector<float> apart;
+  for (const Seen& s : g_seen) {
+    if (s.touches.size() != 2) continue;
+    EXPECT_TRUE(s.touchScreen);
+    EXPECT_FLOAT_EQ(s.touches[0].position.y, 360.0f);
+    apart.push_back(s.touches[1].position.x - s.touches[0].position.x);
+    if (apart.size() == 1) EXPECT_EQ(s.touches[0].phase, eng::TouchPhase::Began);
+  }
+  ASSERT_GE(apart.size(), 15u);
+  EXPECT_FLOAT_EQ(apart.front(), 100.0f);
+  EXPECT_FLOAT_EQ(apart.back(), 300.0f);
+  for (std::size_t i = 1; i < apart.size(); ++i) EXPECT_GE(apart[i], apart[i - 1]);
+  // Lifted, and the device is a mouse one again.
+  EXPECT_TRUE(g_seen.back().touches.empty());
+  EXPECT_FALSE(g_seen.back().touchScreen);
 }
 
 TEST(ScriptPlayerTest, TapsAnInterfaceObjectThroughTheEventSystem) {

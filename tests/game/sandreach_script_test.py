@@ -224,6 +224,11 @@ wait 1.4
     check(abs(dx) > 1.0 and abs(dz) > 0.5, "the drag did not move the camera rig (dx %.2f, dz %.2f)" % (dx, dz))
     check(cam["zoom"] > base["zoom"] + 3, "the wheel did not zoom in (%.2f -> %.2f)" % (base["zoom"], cam["zoom"]))
     check(within(cam), "the rig left its bounds: %s" % cam)
+    # Two fingers moving apart zoom in as the wheel does.
+    rc, out, pinched = run.run("camera-pinch", READY + "pinch 640 360 120 520 0.6\nwait 1.4\n")
+    cam = pinched["camera"]
+    print("pinched: zoom %.2f" % cam["zoom"])
+    check(rc == 0 and within(cam) and cam["zoom"] > base["zoom"] + 3, "the pinch did not zoom in: %s" % cam)
     # Dragging far past the edge, once and six times: the rig stops at the same place, its bound.
     far = "drag 1200 700 10 10 0.4\nwait 0.3\n"
     rc, out, once = run.run("camera-once", READY + far + "wait 1\n")
