@@ -451,6 +451,8 @@ void Application::Step(double seconds) {
     backend_->PollEvents(*this);
     logicStartAdjust = SteadyNow() - pollStart;
   }
+  for (std::size_t i = 0; i < frameStart_.size(); ++i)
+    if (frameStart_[i]) frameStart_[i]();
   input_.BeginFrame();
   dispatcher_.RunPending();
   DeliverLifecycle();
@@ -485,6 +487,14 @@ void Application::Step(double seconds) {
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
     for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) r->Render(Screen::width, Screen::height);
+  }
+  if (!frameShots_.empty()) {
+    auto shots = std::move(frameShots_);
+    frameShots_.clear();
+    for (auto& [path, done] : shots) {
+      const bool ok = SaveScreenshotNow(path);
+      if (done) done(ok);
+    }
   }
   if (quitRequested_ && !screenshotPath_.empty() && !screenshotTaken_) {
     screenshotTaken_ = true;
@@ -534,6 +544,15 @@ bool Application::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& hei
   return backend_ && backend_->HasGraphics() && backend_->ReadPixels(rgba, width, height);
 }
 
+void Application::ScreenshotThisFrame(std::string path, std::function<void(bool)> done) {
+  if (!hasGraphics()) {
+    Log::Error("screenshot failed: no frame is drawn (no GL context)");
+    if (done) done(false);
+    return;
+  }
+  frameShots_.emplace_back(std::move(path), std::move(done));
+}
+
 bool Application::SaveScreenshotNow(const std::string& path) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
@@ -563,6 +582,8 @@ void Application::Shutdown() {
     }
   }
   pendingLoad_.reset();
+  frameStart_.clear();
+  frameShots_.clear();
   for (int round = 0; round < 8 && (active_->rootCount() || persistent_->rootCount()); ++round) {
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
     for (GameObject* root : persistent_->GetRootGameObjects()) DestroyNow(root);

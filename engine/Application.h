@@ -95,6 +95,12 @@ class Application {
   // Writes the last frame drawn as a PNG at quit (or at once with SaveScreenshotNow).
   void SetScreenshotAtQuit(std::string path) { screenshotPath_ = std::move(path); }
   bool SaveScreenshotNow(const std::string& path);
+  // Writes the frame being made as a PNG once it is drawn, before it is presented; done gets
+  // whether it worked (false at once when nothing is drawn).
+  void ScreenshotThisFrame(std::string path, std::function<void(bool)> done);
+  // Called every frame after the platform's events were read and before the queued events
+  // become the frame's input, so input injected here is seen by this frame (script playback).
+  void AddFrameStartListener(std::function<void()> listener) { frameStart_.push_back(std::move(listener)); }
   // Reads the frame drawn last (rows top to bottom, RGBA).
   bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -203,6 +209,8 @@ class Application {
   bool graphicsAnnounced_ = false;
 
   std::string screenshotPath_;
+  std::vector<std::pair<std::string, std::function<void(bool)>>> frameShots_;
+  std::vector<std::function<void()>> frameStart_;
   bool screenshotFailed_ = false;
   std::string startupScene_;
   bool startupPending_ = false;

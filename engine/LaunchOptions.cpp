@@ -28,7 +28,8 @@ const char* Env(const char* name) {
 
 std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
-         "                 [--settings FILE] [--size WxH] [--time-server URL]\n";
+         "                 [--settings FILE] [--size WxH] [--time-server URL]\n"
+         "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -83,6 +84,13 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (!take(o.settingsFile)) return o;
     } else if (a == "--time-server") {
       if (!take(o.timeServer)) return o;
+    } else if (a == "--script" || a == "--script-out" || a == "--dump-state") {
+      std::string& dst = a == "--script" ? o.script : a == "--script-out" ? o.scriptOut : o.dumpState;
+      if (!take(dst)) return o;
+      if (dst.empty()) {
+        o.error = a + (a == "--script-out" ? " needs a folder" : " needs a file name");
+        return o;
+      }
     } else if (a == "--size") {
       std::string v;
       if (!take(v)) return o;

@@ -9,6 +9,10 @@
 //                        $XDG_DATA_HOME/sandreach/settings.db, ~/.local/share/sandreach/settings.db)
 //   --size WxH           window size (default 1280x720)
 //   --time-server URL    web server whose Date header gives the server time
+//   --script FILE        plays a script of timed input (eng::ScriptPlayer); the run ends with it
+//                        unless --seconds is given
+//   --script-out DIR     where the script's relative screenshot names go (default: working folder)
+//   --dump-state F.json  the game writes its main state to F.json at quit
 #include <string>
 #include <vector>
 
@@ -21,6 +25,9 @@ struct LaunchOptions {
   std::string dataDir;
   std::string settingsFile;
   std::string timeServer;
+  std::string script;
+  std::string scriptOut;
+  std::string dumpState;
   int width = 1280;
   int height = 720;
   bool help = false;

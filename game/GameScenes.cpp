@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -71,7 +72,11 @@ void BuildGameScene(eng::Scene&) {
   AlertTextUIController::Create();
 
   ConnectWorldToGameManager();
-  if (TouchManager* touch = TouchManager::Instance) {
+  // Built inside the awake batch: TouchManager::Instance is not set yet, so find it in the scene.
+  TouchManager* touch = TouchManager::Instance;
+  for (eng::GameObject* root : eng::Application::Current()->activeScene().GetRootGameObjects())
+    if (!touch) touch = root->GetComponentInChildren<TouchManager>(true);
+  if (touch) {
     // A finger on a window or a button belongs to the interface, not to the map.
     touch->hooks.isPointerOverUI = [](glm::vec2 p) { return eng::EventSystem::IsPointerOverUI(p); };
     touch->hooks.isSelectedWorldUI = [] {

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldPreview.h"
@@ -36,6 +38,18 @@ LightInfo ReadLight(const json& j) {
   l.shadowStrength = j.value("shadowStrength", l.shadowStrength);
   l.ambientColor = Colour(j.value("ambientColor", json()), l.ambientColor);
   return l;
+}
+
+// The scene is built inside one awake batch, so the managers' Instance is still null while it is
+// wired: look the behaviour up in the scene instead.
+template <class T>
+T* InScene(T* instance) {
+  if (instance) return instance;
+  eng::Application* app = eng::Application::Current();
+  if (!app) return nullptr;
+  for (eng::GameObject* root : app->activeScene().GetRootGameObjects())
+    if (T* t = root->GetComponentInChildren<T>(true)) return t;
+  return nullptr;
 }
 
 }  // namespace
@@ -78,7 +92,7 @@ bool BuildWorldScene(const WorldSceneOptions& options, std::string* error) {
   auto* mover = rig ? rig->GetComponent<TitleCameraMover>() : nullptr;
   auto sequence = [mover] { return mover && (mover->isDirect() || mover->isAnimalDirect()); };
   if (cam) cam->hooks.isCameraSequence = sequence;
-  if (TouchManager* touch = TouchManager::Instance) {
+  if (TouchManager* touch = InScene(TouchManager::Instance)) {
     touch->cameraMoveCont = cam;
     touch->hooks.isCameraSequence = sequence;
     // Until the game manager takes over: the map is the player's once the title glide is done.
@@ -111,7 +125,7 @@ void ConnectWorldToGameManager() {
     if (TitleCameraMover::Instance)
       if (auto* c = TitleCameraMover::Instance->gameObject()->GetComponent<CameraMoveController>()) c->SetEnabled(on);
   };
-  if (TitleCameraMover* mover = TitleCameraMover::Instance) mover->hooks.gameStartRoutine = nullptr;
-  if (TouchManager* touch = TouchManager::Instance)
+  if (TitleCameraMover* mover = InScene(TitleCameraMover::Instance)) mover->hooks.gameStartRoutine = nullptr;
+  if (TouchManager* touch = InScene(TouchManager::Instance))
     touch->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->isGameStart; };
 }

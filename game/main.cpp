@@ -12,9 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptPlayer.h"
 #include "engine/Settings.h"
 #include "game/GameScenes.h"
 #include "game/SceneLoadManager.h"
+#include "game/StateDump.h"
 #include "player/TimeServer.h"
 
 namespace {
@@ -40,6 +42,13 @@ int main(int argc, char** argv) {
     std::fputs(eng::LaunchOptions::Usage().c_str(), stdout);
     return 0;
   }
+  // A script that cannot be read stops the run before anything starts. It outlives the
+  // application, which calls it every frame.
+  eng::ScriptPlayer script;
+  if (!options.script.empty() && !script.Load(options.script)) {
+    std::fprintf(stderr, "sandreach: %s\n", script.error().c_str());
+    return 3;
+  }
   options.ResolvePaths(argc > 0 ? argv[0] : "", SANDREACH_SOURCE_DATA_DIR);
   eng::Resources::SetDataRoot(options.dataDir);
   ConnectStoredSettings(options.settingsFile);
@@ -54,7 +63,8 @@ int main(int argc, char** argv) {
     // the system's sound servers and leave their files in the home folder.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // No window; a screenshot still needs real drawing, which SDL's offscreen driver gives.
-    config.video = options.screenshot.empty() ? eng::AppConfig::Video::None : eng::AppConfig::Video::Offscreen;
+    const bool draws = !options.screenshot.empty() || script.takesScreenshots();
+    config.video = draws ? eng::AppConfig::Video::Offscreen : eng::AppConfig::Video::None;
     config.frameStep = 1.0 / 60.0;
   } else {
     config.video = eng::AppConfig::Video::Window;
@@ -65,6 +75,20 @@ int main(int argc, char** argv) {
   app.SetScreenshotAtQuit(options.screenshot);
   app.MarkStartupScene(SceneLoadManager::kGameScene);
   GameScenes::Register();
+  if (!options.dumpState.empty()) StateDump::Install(options.dumpState);
+  // Without --seconds the run ends with the script; with it, it lasts that long either way.
+  if (!options.script.empty()) {
+    script.SetOutputDir(options.scriptOut);
+    script.Start(app, options.seconds < 0);
+  }
   eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
-  return app.Run(options.seconds);
+  int rc = app.Run(options.seconds);
+  if (script.started() && !script.finished() && !script.failed())
+    eng::Log::Warning("script: the run ended at line " + std::to_string(script.currentLine()) + " before the script did");
+  if (script.failed()) {
+    std::fprintf(stderr, "sandreach: %s\n", script.error().c_str());
+    rc = 3;
+  }
+  if (!StateDump::ok() && rc == 0) rc = 1;
+  return rc;
 }

@@ -8,7 +8,8 @@ namespace {
 
 TEST(LaunchOptionsTest, ParsesTheFlags) {
   auto o = eng::LaunchOptions::Parse(
-      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/"});
+      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/",
+       "--script", "play.txt", "--script-out=shots", "--dump-state", "state.json"});
   EXPECT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
@@ -18,9 +19,13 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 360);
   EXPECT_EQ(o.timeServer, "http://127.0.0.1:9/");
+  EXPECT_EQ(o.script, "play.txt");
+  EXPECT_EQ(o.scriptOut, "shots");
+  EXPECT_EQ(o.dumpState, "state.json");
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="}};
+      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="},
+      {"--script"}, {"--script="}, {"--dump-state"}, {"--script-out="}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 

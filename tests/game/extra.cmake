@@ -1,0 +1,23 @@
+# The game binary played by --script and checked through its --dump-state and screenshots
+# (tests/game/sandreach_script_test.py): the quit prompt and a map frame, taps on interface
+# objects, the camera rig moved by a drag and the wheel within its bounds, bad scripts failing
+# with their line; and real X mouse events under Xvfb (skipped without xvfb-run and xdotool).
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET sandreach AND Python3_Interpreter_FOUND)
+  set(_script_tests "")
+  foreach(pair QuitPrompt:quit-prompt InterfaceTaps:interface-taps Camera:camera BadScripts:bad-scripts
+               XvfbMouse:xvfb-mouse)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 _name)
+    list(GET pair 1 _case)
+    add_test(NAME game.SandreachScript${_name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/game/sandreach_script_test.py
+              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/sandreach_script ${_case})
+    list(APPEND _script_tests game.SandreachScript${_name})
+  endforeach()
+  set_tests_properties(${_script_tests} PROPERTIES
+    LABELS "game"
+    TIMEOUT 180
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
+endif()
