@@ -20,4 +20,6 @@ if(TARGET sandreach AND Python3_Interpreter_FOUND)
     TIMEOUT 180
     SKIP_RETURN_CODE 77
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
+  # Real X events against a real-time window: alone, so a loaded machine cannot starve the glide.
+  set_tests_properties(game.SandreachScriptXvfbMouse PROPERTIES RUN_SERIAL TRUE)
 endif()

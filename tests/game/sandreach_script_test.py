@@ -282,7 +282,8 @@ i=0
 until grep -q "scene loaded: Scenes/01_GameScene" "$log"; do
   i=$((i + 1)); [ $i -gt 600 ] && break; sleep 0.1
 done
-sleep 4
+# The title glide runs in real time here; give a loaded machine room to finish it.
+sleep 7
 win=$(xdotool search --sync --name Sandreach | head -n 1)
 xdotool mousemove --window "$win" 640 360 mousedown 1
 for i in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool mousemove_relative -- -25 -10; sleep 0.05; done
