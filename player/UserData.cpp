@@ -8,9 +8,24 @@
 #include "player/Base64.h"
 #include "player/PlayerStatCodec.h"
 
-UserData::Hooks UserData::hooks;
+UserData::Events UserData::events;
+UserData::Cloud UserData::cloud;
 std::unique_ptr<PlayerStat> UserData::playerData;
 std::string UserData::lastGoodText_;
+
+void UserData::ResetStatics() {
+  playerData.reset();
+  lastGoodText_.clear();
+  events.currentGoldChanged.Clear();
+  events.currentSolarChanged.Clear();
+  events.secGoldChanged.Clear();
+  events.currentGemChanged.Clear();
+  events.millionaireReached.Clear();
+  events.billionaireReached.Clear();
+  events.dailyQuestCounted.Clear();
+  events.pigeonRewardTaken.Clear();
+  cloud = {};
+}
 
 PlayerStat& UserData::GetPlayerData() {
   if (!playerData) Initialize();
@@ -333,21 +348,21 @@ bool UserData::OverwriteData(std::span<const uint8_t> loadData) {
 void UserData::CloudSave(std::vector<uint8_t> byteArr, const std::string& /*gameData*/, bool withLogin,
                          std::function<void()> /*onSaveStart*/, std::function<void()> onSaveSuccess,
                          std::function<void()> onSaveFailed) {
-  if (!hooks.cloudSave) {
+  if (!cloud.save) {
     eng::Log::Info("Not Supported in editor");
     return;
   }
-  hooks.cloudSave(std::move(byteArr), withLogin, std::move(onSaveSuccess), std::move(onSaveFailed));
+  cloud.save(std::move(byteArr), withLogin, std::move(onSaveSuccess), std::move(onSaveFailed));
 }
 
 void UserData::CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> /*onLoadStart*/,
                          std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed) {
-  if (!hooks.cloudLoad) {
+  if (!cloud.load) {
     eng::Log::Info("Not Supported in editor");
     if (onLoadFailed) onLoadFailed();
     return;
   }
-  hooks.cloudLoad(
+  cloud.load(
       fileName, withLogin,
       [onLoadSuccess, onLoadFailed](std::vector<uint8_t> bytes) {
         if (OverwriteData(bytes)) {

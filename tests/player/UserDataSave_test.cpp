@@ -28,14 +28,11 @@ class UserDataSaveTest : public ::testing::Test {
     eng::SetDevice(&device_);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    UserData::hooks = {};
     Reopen();
   }
   void TearDown() override {
     eng::SetSettings(nullptr);
     settings_.reset();
-    UserData::hooks = {};
-    UserData::playerData.reset();
     eng::SetDevice(nullptr);
     eng::Log::SetConsole(true);
     fs::remove_all(dir_);
@@ -197,7 +194,7 @@ TEST_F(UserDataSaveTest, CloudSaveGetsTheStoredBytesOnlyWhenAsked) {
   EXPECT_FALSE(Stored().empty());  // the local store happened anyway
 
   int successes = 0;
-  UserData::hooks.cloudSave = [&](std::vector<uint8_t> bytes, bool login, std::function<void()> ok,
+  UserData::cloud.save = [&](std::vector<uint8_t> bytes, bool login, std::function<void()> ok,
                                   std::function<void()>) {
     sent = std::move(bytes);
     withLogin = login;
@@ -221,11 +218,11 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
   UserData::SaveData();
 
   std::vector<uint8_t> writtenBack;
-  UserData::hooks.cloudSave = [&](std::vector<uint8_t> b, bool, std::function<void()>, std::function<void()>) {
+  UserData::cloud.save = [&](std::vector<uint8_t> b, bool, std::function<void()>, std::function<void()>) {
     writtenBack = std::move(b);
   };
   int ok = 0, failed = 0;
-  UserData::hooks.cloudLoad = [&](const std::string& name, bool, std::function<void(std::vector<uint8_t>)> success,
+  UserData::cloud.load = [&](const std::string& name, bool, std::function<void(std::vector<uint8_t>)> success,
                                   std::function<void()> fail) {
     EXPECT_EQ(name, "EgyptData");
     if (name == "EgyptData") success(bytes);
@@ -245,7 +242,7 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
     EXPECT_FALSE(UserData::OverwriteData(bad));
     EXPECT_EQ(UserData::GetPlayerData().gem, 40);
   }
-  UserData::hooks.cloudLoad = [&](const std::string&, bool, std::function<void(std::vector<uint8_t>)> success,
+  UserData::cloud.load = [&](const std::string&, bool, std::function<void(std::vector<uint8_t>)> success,
                                   std::function<void()>) { success({9, 9, 9}); };
   UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
