@@ -44,17 +44,23 @@ function(sandreach_record_sources record_out scene_out)
   set(${scene_out} ${scene} PARENT_SCOPE)
 endfunction()
 
-# sandreach_test(<name> <folder> [DEPS <libs>...])
-# One GoogleTest executable per test folder; each case is registered with CTest.
+# sandreach_test(<name> <folder> RESET engine|record|game [DEPS <libs>...])
+# One GoogleTest executable per test folder; each case is registered with CTest. Its main
+# (tests/support/TestMain.cpp) resets the statics of the layers up to RESET around every test.
 function(sandreach_test name folder)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "RESET" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
+  set(_levels engine record game)
+  list(FIND _levels "${T_RESET}" _level)
+  if(_level LESS 0)
+    message(FATAL_ERROR "sandreach_test(${name}): RESET must be one of ${_levels}")
+  endif()
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE SANDREACH_TEST_RESET=${_level}
     SANDREACH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SANDREACH_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name}

@@ -48,7 +48,6 @@ class LifecycleTest : public ::testing::Test {
     g_calls.clear();
     g_recordFixed = false;
     eng::Log::SetConsole(false);
-    eng::SceneRegistry::Clear();
   }
   eng::Application app;
 };

@@ -16,12 +16,7 @@ constexpr int64_t kOffset = 9LL * 3600 * eng::kTicksPerSecond;
 
 class UserDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::SetDevice(&device_);
-  }
-  void TearDown() override {
-    eng::SetDevice(nullptr);
-  }
+  void SetUp() override { eng::SetDevice(&device_); }
   eng::ManualDevice device_{kUtcNow, kOffset};
 };
 
