@@ -1,6 +1,6 @@
 #pragma once
 // The static Instance convention for managers that live for the whole run:
-//   class EgyptManager : public eng::PersistentSingleton<EgyptManager> { ... };
+//   class RunManager : public eng::PersistentSingleton<RunManager> { ... };
 // The first copy sets Instance and is kept across scene loads; a second copy (a scene that
 // contains the manager loaded again) is rejected at creation: its object is destroyed at the
 // end of the frame and none of its callbacks run.

@@ -1,7 +1,7 @@
 #pragma once
 // The static Instance convention for managers and panels that live with one scene:
-//   class GameManager : public eng::SingletonBehaviour<GameManager> { ... };
-// GameManager::Instance is set when the behaviour wakes, just before its Awake (for a scene built
+//   class BoardController : public eng::SingletonBehaviour<BoardController> { ... };
+// BoardController::Instance is set when the behaviour wakes, just before its Awake (for a scene built
 // in one batch: when the batch ends), and cleared when it is destroyed; every manager of a scene
 // is there before the first Start. So code that builds a scene must not read Instance (it uses
 // the objects it made); a class reads another's Instance when it acts.

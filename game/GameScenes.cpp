@@ -37,9 +37,7 @@ void EnsurePersistentManagers() {
     eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
   if (!LoadingUIController::Instance) {
     auto* loading = eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
-    LoadingOverlayView view = LoadingOverlayView::Create();
-    loading->canvasEnabled = view.canvasEnabled;
-    loading->setLoadingText = view.setLoadingText;
+    loading->overlay = LoadingOverlayView::Create();
   }
   if (!DormantManager::Instance) eng::GameObject::Create("DormantManager")->AddComponent<DormantManager>();
 }

@@ -62,13 +62,15 @@ LoadingOverlayView LoadingOverlayView::Create() {
 
   LoadingOverlayView view;
   view.root = root;
-  eng::Weak<eng::Canvas> weakCanvas(canvas);
-  eng::Weak<eng::Text> weakText(text);
-  view.canvasEnabled = [weakCanvas](bool on) {
-    if (auto* c = weakCanvas.Get()) c->SetEnabled(on);
-  };
-  view.setLoadingText = [weakText](const std::string& value) {
-    if (auto* t = weakText.Get()) t->SetText(value);
-  };
+  view.canvas_ = canvas;
+  view.text_ = text;
   return view;
+}
+
+void LoadingOverlayView::SetCanvasEnabled(bool on) const {
+  if (eng::Canvas* c = canvas_.Get()) c->SetEnabled(on);
+}
+
+void LoadingOverlayView::SetLoadingText(const std::string& value) const {
+  if (eng::Text* t = text_.Get()) t->SetText(value);
 }

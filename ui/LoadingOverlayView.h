@@ -1,27 +1,32 @@
 #pragma once
 // The look of the loading overlay: a dim full-screen veil that swallows touches, with a small
 // dark plate and its "LOADING" line in the middle. It lives for the whole run (like the
-// controller that drives it) and starts hidden. The controller above this layer only needs
-// the two slots returned here.
-#include <functional>
+// controller that drives it, LoadingUIController) and starts hidden.
 #include <string>
 
+#include "engine/Weak.h"
+
 namespace eng {
+class Canvas;
 class GameObject;
-}
+class Text;
+}  // namespace eng
 
 struct LoadingOverlayView {
-  // Switches the overlay's canvas on or off.
-  std::function<void(bool)> canvasEnabled;
-  // Replaces the text of its loading line.
-  std::function<void(const std::string&)> setLoadingText;
+  // Switches the overlay's canvas on or off (nothing once the overlay is gone).
+  void SetCanvasEnabled(bool on) const;
+  // Replaces the text of its loading line (nothing once the overlay is gone).
+  void SetLoadingText(const std::string& value) const;
   // The overlay's root object (its canvas); tests and tools look into it.
   eng::GameObject* root = nullptr;
 
   // Drawn above every other canvas, the title card included.
   static constexpr int kSortingOrder = 1000;
 
-  // Builds the overlay (hidden, kept across scene loads) and returns its slots. The slots do
-  // nothing once the overlay has been destroyed.
+  // Builds the overlay (hidden, kept across scene loads).
   static LoadingOverlayView Create();
+
+ private:
+  eng::Weak<eng::Canvas> canvas_;
+  eng::Weak<eng::Text> text_;
 };

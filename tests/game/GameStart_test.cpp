@@ -390,11 +390,14 @@ TEST_F(GameStartTest, PausingDuringAnAdvertSkipsTheExitBookkeeping) {
 TEST_F(GameStartTest, LoadingOverlayCyclesItsDots) {
   auto* loading = eng::GameObject::Create("Loading")->AddComponent<LoadingUIController>();
   std::vector<std::string> shown;
-  loading->setLoadingText = [&](const std::string& s) { shown.push_back(s); };
   app_->Step();
   EXPECT_FALSE(loading->isEnabled);
   loading->SetOnUI(1.7f);
-  Run(1.8);
+  shown.push_back(loading->loadingText());
+  for (double t = 0; t < 1.8 - 1e-9; t += kFrame) {
+    app_->Step();
+    if (loading->isEnabled && loading->loadingText() != shown.back()) shown.push_back(loading->loadingText());
+  }
   EXPECT_FALSE(loading->isEnabled);
   const std::vector<std::string> expected{"LOADING", "LOADING.", "LOADING..", "LOADING"};
   EXPECT_EQ(shown, expected);
