@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/CloudSlots.h"
 #include "engine/Device.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
@@ -30,6 +31,7 @@ void ResetStatics() {
   SetDevice(nullptr);
   SetSettings(nullptr);
   SetLocalNotifications(nullptr);
+  SetCloudSlots(nullptr);
   SceneRegistry::Clear();
   Time::Reset();
   Canvas::ClearWorldCamera();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/CloudSlots.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -9,7 +10,6 @@
 #include "player/PlayerStatCodec.h"
 
 UserData::Events UserData::events;
-UserData::Cloud UserData::cloud;
 std::unique_ptr<PlayerStat> UserData::playerData;
 std::string UserData::lastGoodText_;
 
@@ -24,7 +24,6 @@ void UserData::ResetStatics() {
   events.billionaireReached.Clear();
   events.dailyQuestCounted.Clear();
   events.pigeonRewardTaken.Clear();
-  cloud = {};
 }
 
 PlayerStat& UserData::GetPlayerData() {
@@ -345,24 +344,32 @@ bool UserData::OverwriteData(std::span<const uint8_t> loadData) {
   return true;
 }
 
+// The bytes go to the platform's cloud slot "EgyptData" (engine's CloudSlots); a platform
+// without slots only logs it.
 void UserData::CloudSave(std::vector<uint8_t> byteArr, const std::string& /*gameData*/, bool withLogin,
                          std::function<void()> /*onSaveStart*/, std::function<void()> onSaveSuccess,
                          std::function<void()> onSaveFailed) {
-  if (!cloud.save) {
+  eng::CloudSlots* slots = eng::GetCloudSlots();
+  if (!slots) {
     eng::Log::Info("Not Supported in editor");
     return;
   }
-  cloud.save(std::move(byteArr), withLogin, std::move(onSaveSuccess), std::move(onSaveFailed));
+  slots->Save(kCloudFileName, std::move(byteArr), withLogin,
+              [onSaveSuccess = std::move(onSaveSuccess), onSaveFailed = std::move(onSaveFailed)](bool ok) {
+                if (ok && onSaveSuccess) onSaveSuccess();
+                if (!ok && onSaveFailed) onSaveFailed();
+              });
 }
 
 void UserData::CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> /*onLoadStart*/,
                          std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed) {
-  if (!cloud.load) {
+  eng::CloudSlots* slots = eng::GetCloudSlots();
+  if (!slots) {
     eng::Log::Info("Not Supported in editor");
     if (onLoadFailed) onLoadFailed();
     return;
   }
-  cloud.load(
+  slots->Load(
       fileName, withLogin,
       [onLoadSuccess, onLoadFailed](std::vector<uint8_t> bytes) {
         if (OverwriteData(bytes)) {

@@ -42,19 +42,8 @@ class UserData {
   };
   static Events events;
 
-  // The cloud slot of the game services; empty on platforms without one.
-  struct Cloud {
-    std::function<void(std::vector<uint8_t> bytes, bool withLogin, std::function<void()> onSaveSuccess,
-                       std::function<void()> onSaveFailed)>
-        save;
-    std::function<void(const std::string& fileName, bool withLogin,
-                       std::function<void(std::vector<uint8_t> bytes)> onLoadSuccess,
-                       std::function<void()> onLoadFailed)>
-        load;
-  };
-  static Cloud cloud;
 
-  // Start state of every static of the holder: no record, no listeners, no cloud slot (tests).
+  // Start state of every static of the holder: no record, no listeners (tests).
   static void ResetStatics();
 
   // Stored-settings keys of this holder.
