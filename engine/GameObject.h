@@ -22,7 +22,7 @@ class GameObject final : public Object {
  public:
   // A new, active object in the active scene (under parent when given).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
-  // Finds an object by name or path ("UI_Canvas/GoldAnchor") in the active scene and among the
+  // Finds an object by name or path ("UI_Canvas/Anchor") in the active scene and among the
   // objects that survive scene changes. A path is matched from a root first, then anywhere.
   // Inactive objects are found only with includeInactive.
   static GameObject* Find(std::string_view path, bool includeInactive = false);

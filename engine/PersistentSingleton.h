@@ -1,10 +1,11 @@
 #pragma once
 // The static Instance convention for managers that live for the whole run:
-//   class EgyptManager : public eng::PersistentSingleton<EgyptManager> { ... };
+//   class RunManager : public eng::PersistentSingleton<RunManager> { ... };
 // The first copy sets Instance and is kept across scene loads; a second copy (a scene that
 // contains the manager loaded again) is rejected at creation: its object is destroyed at the
 // end of the frame and none of its callbacks run.
 #include "engine/Behaviour.h"
+#include "engine/StaticReset.h"
 #include "engine/GameObject.h"
 
 namespace eng {
@@ -14,10 +15,18 @@ class PersistentSingleton : public Behaviour {
  public:
   static inline T* Instance = nullptr;
 
+ private:
+  static inline bool resetRegistered_ = false;
+
  protected:
   bool OnEngineCreate() override {
     if (Instance && Instance != static_cast<T*>(this)) return false;
     Instance = static_cast<T*>(this);
+    // The test reset clears Instance even when its object was never destroyed.
+    if (!resetRegistered_) {
+      resetRegistered_ = true;
+      OnResetStatics([] { Instance = nullptr; });
+    }
     GameObject::DontDestroyOnLoad(gameObject());
     return true;
   }

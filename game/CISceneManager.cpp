@@ -5,13 +5,14 @@
 #include "engine/Settings.h"
 #include "game/EgyptManager.h"
 #include "game/SceneLoadManager.h"
+#include "ui/CICanvasController.h"
 
 CISceneManager::Hooks CISceneManager::hooks;
 
 void CISceneManager::Start() { StartCoroutine(StartRoutine()); }
 
 eng::Routine CISceneManager::StartRoutine() {
-  if (hooks.titleCanvasOnOff) hooks.titleCanvasOnOff(true);
+  if (CICanvasController::Instance) CICanvasController::Instance->SetOnOffUI(true);
   co_await eng::WaitForSeconds(0.1f);
   eng::Settings& settings = eng::GetSettings();
   if (eng::GetDevice().SystemLanguage() != "Korean") {

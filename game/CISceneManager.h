@@ -9,7 +9,6 @@
 class CISceneManager : public eng::SingletonBehaviour<CISceneManager> {
  public:
   struct Hooks {
-    std::function<void(bool)> titleCanvasOnOff;            // CICanvasController.SetOnOffUI
     std::function<void(std::function<void()>)> openTerms;  // TermsUIController.OpenUI(onAgree)
   };
   static Hooks hooks;

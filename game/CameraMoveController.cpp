@@ -7,6 +7,8 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/TouchManager.h"
+#include "quests/TutorialManager.h"
 
 namespace {
 float Blend(float normal, float zoomIn, float w) { return normal + (zoomIn - normal) * w; }
@@ -100,7 +102,8 @@ void CameraMoveController::LateUpdate() { Advance(eng::Time::deltaTime); }
 
 void CameraMoveController::Advance(float dt) {
   if (isTouch) currentTouchTime = std::min(currentTouchTime + dt, normalTouchTime);
-  bool blocked = (hooks.tutorialTouchable && hooks.tutorialTouchable() == 1) || (hooks.isCameraSequence && hooks.isCameraSequence());
+  // The tutorial's gate at Nothing (1), or a camera sequence, holds the rig where it is.
+  bool blocked = TutorialManager::Touchable() == 1 || TouchManager::IsCameraSequence();
   eng::Transform& rig = transform();
   // A sequence may have moved the rig after our last look at it: start from where it ended.
   if (!blocked && wasBlocked_) {

@@ -3,17 +3,15 @@
 // parent's frame (x across the map, z into it); its child camera's local z is the zoom (larger
 // is closer). While a finger is down the view may stray into a wide box; on release it glides
 // back into a narrower one. Both boxes widen as the player zooms in.
-#include <functional>
-
 #include <glm/glm.hpp>
 
-#include "engine/Behaviour.h"
+#include "engine/SingletonBehaviour.h"
 
 namespace eng {
 class Transform;
 }
 
-class CameraMoveController : public eng::Behaviour {
+class CameraMoveController : public eng::SingletonBehaviour<CameraMoveController> {
  public:
   // Camera bounds, in the rig's frame.
   static constexpr float zoomDefault = 0.0f;
@@ -49,13 +47,6 @@ class CameraMoveController : public eng::Behaviour {
   float referenceHeight = 720.0f;
   float ratioWidth = 1.0f;
   float ratioHeight = 1.0f;
-
-  // Links to the tutorial's touch gate (0 None, 1 Nothing) and to the camera sequences.
-  struct Hooks {
-    std::function<int()> tutorialTouchable;
-    std::function<bool()> isCameraSequence;
-  };
-  Hooks hooks;
 
   // The main camera (the rig's child); found at Awake by name "Main Camera", else the first child.
   eng::Transform* cameraTransform = nullptr;

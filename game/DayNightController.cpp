@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -82,13 +83,23 @@ void DayNightController::Blend(const LightInfo& a, const LightInfo& b, float f) 
   dirLight->transform().SetRotation(glm::normalize(q));
 }
 
+void DayNightController::ShowNightLights(bool on) {
+  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
+    if (g->name() == "Night_Environment") g->SetActive(on);
+    for (std::size_t i = 0; i < g->childCount(); ++i) walk(g->GetChild(i));
+  };
+  for (const char* root : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile"})
+    if (eng::GameObject* g = eng::GameObject::Find(root, true)) walk(g);
+}
+
 void DayNightController::CheckDayNight(bool isSetting) {
   float t = cycleNormalizeTime;
   bool inDay = static_cast<float>(changeToDay) / 24.0f < t && t < static_cast<float>(changeToNight) / 24.0f;
   if (inDay && CurrentDayNightState == DayNightState::Night) {
     CurrentDayNightState = DayNightState::Day;
     eng::Log::Info("Change to Day");
-    if (OnChangeDayNight) OnChangeDayNight(DayNightState::Day);
+    ShowNightLights(false);
+    OnChangeDayNight.Invoke(DayNightState::Day);
     if (!isSetting) {
       auto& stat = UserData::GetPlayerData();
       stat.lastUpdateTime = DateTime(eng::GetDevice().LocalNowTicks(), DateTimeKind::Local);
@@ -97,7 +108,8 @@ void DayNightController::CheckDayNight(bool isSetting) {
   } else if (!inDay && CurrentDayNightState != DayNightState::Night) {
     CurrentDayNightState = DayNightState::Night;
     eng::Log::Info("Change to Night");
-    if (OnChangeDayNight) OnChangeDayNight(DayNightState::Night);
+    ShowNightLights(true);
+    OnChangeDayNight.Invoke(DayNightState::Night);
     if (!isSetting) {
       auto& stat = UserData::GetPlayerData();
       stat.lastUpdateTime = DateTime(eng::GetDevice().LocalNowTicks(), DateTimeKind::Local);

@@ -1,9 +1,8 @@
 #pragma once
 // The day and night cycle: a clock of a fixed length in real minutes that blends the sun and
 // the ambient light between four times of day, and switches between day and night.
-#include <functional>
-
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "game/LightInfo.h"
 
 namespace eng {
@@ -24,7 +23,8 @@ class DayNightController : public eng::Behaviour {
   int changeToDay = 6;
   int changeToNight = 20;
   DayNightState CurrentDayNightState = DayNightState::Day;
-  std::function<void(DayNightState)> OnChangeDayNight;
+  // Told when the state changes (the night lights have been switched already).
+  eng::Event<DayNightState> OnChangeDayNight;
   bool isStop = false;
 
   // Applies the state the time of day calls for. Outside of set-up (isSetting false) a change
@@ -32,6 +32,8 @@ class DayNightController : public eng::Behaviour {
   void CheckDayNight(bool isSetting);
   // Sets light and ambient for time of day t (0..1), as the cycle does.
   void ApplyLight(float t);
+  // Shows or hides every "Night_Environment" part of the buildings on the map.
+  static void ShowNightLights(bool on);
 
   void Start() override;
   void Update() override;

@@ -3,25 +3,53 @@
 #include <optional>
 #include <string>
 
+#include "animals/AnimalContainer.h"
 #include "core/Functions.h"
+#include "engine/GameObject.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "game/AutoTapManager.h"
+#include "game/CameraMoveController.h"
+#include "game/HomingPigeonController.h"
+#include "game/NileRewardController.h"
+#include "game/SolarPowerManager.h"
+#include "game/TapRewardManager.h"
+#include "game/TimeFestaManager.h"
 #include "game/TitleCameraMover.h"
+#include "player/AttendanceManager.h"
+#include "player/DormantManager.h"
+#include "player/GameServicesManager.h"
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "quests/QuestController.h"
+#include "quests/TutorialManager.h"
+#include "shop/AdvertManager.h"
+#include "shop/SubscribeUIController.h"
 #include "ui/AudioManager.h"
+#include "ui/CICanvasController.h"
+#include "ui/IngameAnchorUIController.h"
 #include "ui/LocalizationParsingManager.h"
-
-GameManager::Hooks GameManager::hooks;
+#include "ui/ToastPopupUIController.h"
+#include "ui/WorldUIController.h"
+#include "world/AllVillageContainer.h"
+#include "world/SpecialBuildingContainer.h"
 
 namespace {
 
-template <class F, class... A>
-void Call(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
+// One step of the start (or of the game-start routine), on the scene's instance of T when there
+// is one; logged so that the order can be followed.
+template <class T, class F>
+void Step(const char* what, F&& f) {
+  if (T* t = T::Instance) {
+    eng::Log::Debug(std::string("game start: ") + what);
+    f(*t);
+  }
 }
+
+bool DormantIsStack() { return DormantManager::Instance && DormantManager::Instance->isStack; }
+TimeSpan DormantTime() { return DormantManager::Instance ? DormantManager::Instance->dormantTime : TimeSpan(); }
 
 bool IsBuilt(const PlayerStat& p, SpecialBuildingType type) {
   const SpecialBuildingStat* stat = p.specialBuildingState.Find(type);
@@ -43,33 +71,40 @@ void GameManager::Awake() { isGameStart = false; }
 
 void GameManager::Start() {
   PlayerStat& p = UserData::GetPlayerData();
-  for (int t = 0; t < static_cast<int>(SpecialBuildingType::Count); ++t)
-    Call(hooks.specialBuildingInitialize, static_cast<SpecialBuildingType>(t));
-  for (int t = 0; t < static_cast<int>(VillageType::Count); ++t)
-    Call(hooks.villageInitialize, static_cast<VillageType>(t));
-  Call(hooks.villageBuildPriceSetting);
-  Call(hooks.animalInitialize);
-  Call(hooks.solarPowerCalculator);
-  Call(hooks.dormantSetting);
-  Call(hooks.tapRewardCalculator);
-  Call(hooks.autoTapInitialized);
+  for (int t = 0; t < static_cast<int>(SpecialBuildingType::Count); ++t) {
+    const std::string what = "SpecialBuildingContainer.Initialize(" + std::to_string(t) + ")";
+    Step<SpecialBuildingContainer>(what.c_str(), [t](auto& c) { c.Initialize(static_cast<SpecialBuildingType>(t)); });
+  }
+  for (int t = 0; t < static_cast<int>(VillageType::Count); ++t) {
+    const std::string what = "AllVillageContainer.Initialize(" + std::to_string(t) + ")";
+    Step<AllVillageContainer>(what.c_str(), [t](auto& c) { c.Initialize(static_cast<VillageType>(t)); });
+  }
+  Step<AllVillageContainer>("AllVillageContainer.BuildPriceSetting", [](auto& c) { c.BuildPriceSetting(); });
+  Step<AnimalContainer>("AnimalContainer.Initialize", [](auto& c) { c.Initialize(); });
+  Step<SolarPowerManager>("SolarPowerManager.SolarPowerCalculator", [](auto& c) { c.SolarPowerCalculator(); });
+  Step<DormantManager>("DormantManager.DormantSetting", [](auto& c) { c.DormantSetting(); });
+  Step<TapRewardManager>("TapRewardManager.TapRewardCalculator", [](auto& c) { c.TapRewardCalculator(); });
+  Step<AutoTapManager>("AutoTapManager.Initialized", [](auto& c) { c.Initialized(); });
   SecGoldCalculator();
-  if (hooks.gameStartSetting)
-    hooks.gameStartSetting();
-  else
-    StartCoroutine(GameStartRoutine());
+  // The glide from the title view runs beside the game-start routine, so the routine keeps its
+  // own timings (the game has started 0.45 s in) while the camera is still on its way; touches
+  // wait for the glide because it counts as a camera sequence.
+  Step<TitleCameraMover>("TitleCameraMover.GameStartSetting", [](auto& c) { c.GameStartSetting(); });
+  StartCoroutine(GameStartRoutine());
 
   if (p.isTutorialClear) {
-    Call(hooks.addDailyQuestCheckEvent);
+    Step<QuestController>("QuestController.AddDailyQuestCheckEvent", [](auto& c) { c.AddDailyQuestCheckEvent(); });
     if (!p.nextNileRewardTime.has_value()) {
-      TimeSpan coolTime = hooks.nileRewardCoolTime ? hooks.nileRewardCoolTime() : TimeSpan();
+      TimeSpan coolTime = NileRewardController::Instance ? NileRewardController::Instance->GetRewardCoolTime() : TimeSpan();
       p.nextNileRewardTime = ServerClock::Now() + coolTime;
     }
     TimeServer& time = TimeServer::Instance();
     time.AddEventList(*p.nextNileRewardTime, nullptr);
     // Fires at the time service's next once-a-second check.
-    time.AddEventList(DateTime(time.ServerTimeTicks()), [] { Call(hooks.checkAttendance); });
-    Call(hooks.homingPigeonInitialized);
+    time.AddEventList(DateTime(time.ServerTimeTicks()), [] {
+      if (AttendanceManager::Instance) AttendanceManager::Instance->CheckAttendance();
+    });
+    Step<HomingPigeonController>("HomingPigeonController.Initialized", [](auto& c) { c.Initialized(); });
   } else if (p.nextNileRewardTime.has_value()) {
     p.nextNileRewardTime.reset();
     p.nileRewardType = RewardType::None;
@@ -78,29 +113,29 @@ void GameManager::Start() {
 
 eng::Routine GameManager::GameStartRoutine() {
   co_await eng::WaitForSeconds(0.3f);
-  Call(hooks.titleCanvasOnOff, false);
-  Call(hooks.topUITween, true);
-  Call(hooks.cameraMoveEnabled, true);
+  if (CICanvasController::Instance) CICanvasController::Instance->SetOnOffUI(false);
+  Step<IngameAnchorUIController>("IngameAnchorUIController.TopUITween(true)", [](auto& c) { c.TopUITween(true); });
+  if (CameraMoveController::Instance) CameraMoveController::Instance->SetEnabled(true);
   AudioManager::GetSharedInstance()->PlayBGM(UserData::GetPlayerData().isLuxorBuff ? 1 : 0, 1.0f);
   co_await eng::WaitForSeconds(0.15f);
   isGameStart = true;
   if (UserData::GetPlayerData().isTutorialClear) {
-    Call(hooks.showAllAnchors, true);
-    Call(hooks.showToastPopup, true);
-    Call(hooks.questClearInitialize, true);
-    Call(hooks.pigeonIcon, true);
+    Step<IngameAnchorUIController>("IngameAnchorUIController.ShowAll(true)", [](auto& c) { c.ShowAll(true); });
+    Step<ToastPopupUIController>("ToastPopupUIController.ShowToastPopup(true)", [](auto& c) { c.ShowToastPopup(true); });
+    Step<QuestController>("QuestController.QuestClearInitialize(true)", [](auto& c) { c.QuestClearInitialize(true); });
+    Step<WorldUIController>("WorldUIController.PigeonIcon(true)", [](auto& c) { c.PigeonIcon(true); });
     StartCoroutine(SubscribeRewardAfter(1.0f));
     StartCoroutine(IconShowAfter(2.0f));
   } else {
-    Call(hooks.startTutorial);
-    Call(hooks.pigeonIcon, false);
+    Step<TutorialManager>("TutorialManager.StartTutorial", [](auto& c) { c.StartTutorial(); });
+    Step<WorldUIController>("WorldUIController.PigeonIcon(false)", [](auto& c) { c.PigeonIcon(false); });
     MarkIconsShown();
   }
 }
 
 eng::Routine GameManager::SubscribeRewardAfter(float delay) {
   co_await eng::WaitForSeconds(delay);
-  Call(hooks.subscribeReward);
+  Step<SubscribeUIController>("SubscribeUIController.GetReward", [](auto& c) { c.GetReward(); });
 }
 
 eng::Routine GameManager::IconShowAfter(float delay) {
@@ -110,17 +145,21 @@ eng::Routine GameManager::IconShowAfter(float delay) {
 
 void GameManager::IconShow() {
   PlayerStat& p = UserData::GetPlayerData();
-  if (!p.isLuxorBuff && IsBuilt(p, SpecialBuildingType::LuxorTemple)) Call(hooks.gameStartTimeFestaSetting);
-  if (!p.isAutoTap && IsBuilt(p, SpecialBuildingType::TutankHamen)) Call(hooks.gameStartAutoTapSetting);
-  if (hooks.dormantIsStack && hooks.dormantIsStack()) Call(hooks.dormantGoldIcon, true);
-  TimeServer& time = TimeServer::Instance();
-  if (!time.GetOnServerTimeAction()) {
-    time.SetOnServerTimeAction([] {
-      if (!(hooks.isAdsShow && hooks.isAdsShow())) {
-        Call(hooks.dormantSetting);
-        if (hooks.dormantIsStack && hooks.dormantIsStack()) Call(hooks.dormantGoldIcon, true);
+  if (!p.isLuxorBuff && IsBuilt(p, SpecialBuildingType::LuxorTemple))
+    Step<TimeFestaManager>("TimeFestaManager.GameStartTimeFestaSetting", [](auto& c) { c.GameStartTimeFestaSetting(); });
+  if (!p.isAutoTap && IsBuilt(p, SpecialBuildingType::TutankHamen))
+    Step<AutoTapManager>("AutoTapManager.GameStartAutoTapSetting", [](auto& c) { c.GameStartAutoTapSetting(); });
+  if (DormantIsStack())
+    Step<WorldUIController>("WorldUIController.DormantGoldIcon(true)", [](auto& c) { c.DormantGoldIcon(true); });
+  // From now on every answer of the time server settles the offline reward again, unless it
+  // came back from an advert.
+  if (!serverTimeSub_.active()) {
+    serverTimeSub_ = TimeServer::Instance().serverTimeRetrieved.Subscribe([] {
+      if (!AdvertManager::IsAdsShow()) {
+        if (DormantManager::Instance) DormantManager::Instance->DormantSetting();
+        if (DormantIsStack() && WorldUIController::Instance) WorldUIController::Instance->DormantGoldIcon(true);
       }
-      Call(hooks.clearAdsShow);
+      if (AdvertManager::Instance) AdvertManager::Instance->isAdsShow = false;
     });
   }
   MarkIconsShown();
@@ -133,7 +172,7 @@ void GameManager::MarkIconsShown() {
 }
 
 void GameManager::SecGoldCalculator() {
-  UserData::GetPlayerData().SetSecGold(hooks.allVillageSecGold ? hooks.allVillageSecGold() : Ulimf());
+  UserData::GetPlayerData().SetSecGold(AllVillageContainer::Instance ? AllVillageContainer::Instance->GetSecGold() : Ulimf());
 }
 
 Ulimf GameManager::GetSecGoldProduct(TimeSpan time) {
@@ -147,36 +186,36 @@ Ulimf GameManager::GetSecSolarProduct(TimeSpan time) {
 }
 
 Ulimf GameManager::GetSecSolarProduct(int sec) {
-  Ulimf perSecond = hooks.solarAmount ? hooks.solarAmount() : Ulimf();
+  Ulimf perSecond = SolarPowerManager::Instance ? SolarPowerManager::Instance->solarAmount : Ulimf();
   return perSecond * Decimal(sec);
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus && hooks.solarManagerExists && hooks.solarManagerExists()) Call(hooks.dayNightTimeSetting);
+  if (hasFocus && SolarPowerManager::Instance) SolarPowerManager::Instance->DayNightTimeSetting();
 }
 
 void GameManager::WriteSignIn() {
-  UserData::SetSignIn(hooks.isSignedIn && hooks.isSignedIn());
+  UserData::SetSignIn(GameServicesManager::GetIsSignIn());
 }
 
 void GameManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   WriteSignIn();
-  if (!(hooks.isAdsShow && hooks.isAdsShow())) GetOutApplication();
+  if (!AdvertManager::IsAdsShow()) GetOutApplication();
 }
 
 void GameManager::OnApplicationQuit() {
   WriteSignIn();
-  if (!hooks.dormantExists || hooks.dormantExists()) GetOutApplication();
+  if (DormantManager::Instance) GetOutApplication();
 }
 
 void GameManager::GetOutApplication() {
   PlayerStat& p = UserData::GetPlayerData();
   eng::Settings& settings = eng::GetSettings();
   const bool server = ServerClock::IsServerTime();
-  if (hooks.dormantIsStack && hooks.dormantIsStack()) {
+  if (DormantIsStack()) {
     if (server) {
-      TimeSpan stacked = hooks.dormantTime ? hooks.dormantTime() : TimeSpan();
+      TimeSpan stacked = DormantTime();
       settings.SetString(kExitTimeKey, (ServerClock::Now() - stacked).ToGeneralString());
       GetPush();
     } else {
@@ -186,7 +225,7 @@ void GameManager::GetOutApplication() {
     settings.SetString(kExitTimeKey, server ? ServerClock::Now().ToGeneralString() : std::string());
     GetPush();
   }
-  UserData::SaveData(hooks.isSignedIn && hooks.isSignedIn(), false);
+  UserData::SaveData(GameServicesManager::GetIsSignIn(), false);
 }
 
 void GameManager::GetPush() {
@@ -196,7 +235,7 @@ void GameManager::GetPush() {
   const PlayerStat& p = UserData::GetPlayerData();
   const SpecialBuildingStat* hotel = p.specialBuildingState.Find(SpecialBuildingType::Hotel);
   TimeSpan capacity = Functions::GetDormantTime(hotel ? hotel->level : 1);
-  TimeSpan left = capacity - (hooks.dormantTime ? hooks.dormantTime() : TimeSpan());
+  TimeSpan left = capacity - DormantTime();
   TimeSpan next;
   eng::ScheduledNotification n{Localized("PUSH_title"), Localized("PUSH_text"), 0, {}};
   if (left >= TimeSpan(0, 0, 30, 0)) {

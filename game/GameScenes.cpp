@@ -5,18 +5,15 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/render/WorldRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
-#include "game/TouchManager.h"
 #include "game/WorldSceneComponents.h"
+#include "player/DormantManager.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/LoadingOverlayView.h"
@@ -40,16 +37,9 @@ void EnsurePersistentManagers() {
     eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
   if (!LoadingUIController::Instance) {
     auto* loading = eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
-    LoadingOverlayView view = LoadingOverlayView::Create();
-    loading->canvasEnabled = view.canvasEnabled;
-    loading->setLoadingText = view.setLoadingText;
+    loading->overlay = LoadingOverlayView::Create();
   }
-  // The title card is shown by the title scene and hidden by the game start.
-  auto titleOnOff = [](bool on) {
-    if (CICanvasController::Instance) CICanvasController::Instance->SetOnOffUI(on);
-  };
-  CISceneManager::hooks.titleCanvasOnOff = titleOnOff;
-  GameManager::hooks.titleCanvasOnOff = titleOnOff;
+  if (!DormantManager::Instance) eng::GameObject::Create("DormantManager")->AddComponent<DormantManager>();
 }
 
 void BuildTitleScene(eng::Scene&) {
@@ -63,29 +53,13 @@ void BuildGameScene(eng::Scene&) {
   if (app && app->hasGraphics() && !eng::WorldRenderer::Installed()) eng::WorldRenderer::Install(*app);
 
   // The map, the camera rig, touch routing and the day-night cycle come from the scene file; the
-  // game start below takes the title glide's place as the moment the map becomes the player's.
+  // game manager's start starts the title glide and makes the map the player's.
   WorldSceneOptions world;
   world.startTitleHandOver = false;
   std::string error;
   if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   AlertTextUIController::Create();
-
-  ConnectWorldToGameManager();
-  // Built inside the awake batch: TouchManager::Instance is not set yet, so find it in the scene.
-  TouchManager* touch = TouchManager::Instance;
-  for (eng::GameObject* root : eng::Application::Current()->activeScene().GetRootGameObjects())
-    if (!touch) touch = root->GetComponentInChildren<TouchManager>(true);
-  if (touch) {
-    // A finger on a window or a button belongs to the interface, not to the map.
-    touch->hooks.isPointerOverUI = [](glm::vec2 p) { return eng::EventSystem::IsPointerOverUI(p); };
-    touch->hooks.isSelectedWorldUI = [] {
-      eng::EventSystem* events = eng::EventSystem::Instance;
-      eng::GameObject* pressed = events ? events->pressedObject() : nullptr;
-      eng::Canvas* canvas = pressed ? pressed->GetComponentInParent<eng::Canvas>() : nullptr;
-      return canvas && canvas->renderMode == eng::Canvas::RenderMode::WorldSpace;
-    };
-  }
 }
 
 }  // namespace GameScenes

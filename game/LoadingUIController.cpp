@@ -12,7 +12,7 @@ void LoadingUIController::SetOnOffUI(bool isOn) {
   isEnabled = isOn;
   tick = 0;
   dotIndex = 0;
-  if (canvasEnabled) canvasEnabled(isOn);
+  overlay.SetCanvasEnabled(isOn);
   if (isOn) ShowText();
 }
 
@@ -30,7 +30,7 @@ eng::Routine LoadingUIController::CloseAfter(float duration) {
 
 void LoadingUIController::ShowText() {
   text_ = "LOADING" + std::string(static_cast<size_t>(dotIndex), '.');
-  if (setLoadingText) setLoadingText(text_);
+  overlay.SetLoadingText(text_);
 }
 
 void LoadingUIController::Update() {

@@ -1,17 +1,16 @@
 #pragma once
 // The loading overlay shown while adverts, sign-in and cloud loads wait: "LOADING" with one,
 // two, then no trailing dots, a step every half second.
-#include <functional>
 #include <string>
 
 #include "engine/PersistentSingleton.h"
 #include "engine/Routine.h"
+#include "ui/LoadingOverlayView.h"
 
 class LoadingUIController : public eng::PersistentSingleton<LoadingUIController> {
  public:
-  // The overlay's canvas and text element, connected by the interface layer.
-  std::function<void(bool)> canvasEnabled;
-  std::function<void(const std::string&)> setLoadingText;
+  // What it shows; the launch makes it (an empty view shows nothing).
+  LoadingOverlayView overlay;
 
   void SetOnOffUI(bool isOn);
   // Shows the overlay and hides it again after `duration` seconds.

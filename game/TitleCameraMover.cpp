@@ -8,20 +8,26 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "game/CameraMoveController.h"
-
-TitleCameraMover* TitleCameraMover::Instance = nullptr;
+#include "shop/TicketPackageUIController.h"
+#include "ui/AudioManager.h"
+#include "ui/FxManager.h"
+#include "ui/IngameAnchorUIController.h"
+#include "ui/ToastPopupUIController.h"
+#include "world/PyramidController.h"
 
 namespace {
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
+void ShowToast(bool on) {
+  if (ToastPopupUIController::Instance) ToastPopupUIController::Instance->ShowToastPopup(on);
+}
+void ShowAnchors(bool on) {
+  if (IngameAnchorUIController::Instance) IngameAnchorUIController::Instance->ShowAll(on);
+}
+void PyramidModelSetting() {
+  if (PyramidController::Instance) PyramidController::Instance->PyramidModelSetting();
 }
 }  // namespace
 
-void TitleCameraMover::Awake() {
-  Instance = this;
-  FindMarkers();
-}
+void TitleCameraMover::Awake() { FindMarkers(); }
 
 // The markers are the rig's siblings; the scene file may list them after the rig, so any not
 // found yet are looked up again when a sequence starts.
@@ -35,10 +41,6 @@ void TitleCameraMover::FindMarkers() {
     if (!tutankhamenZoomPos) tutankhamenZoomPos = find("tutankhamenZoomPos");
     if (!luxorZoomPos) luxorZoomPos = find("luxorZoomPos");
   }
-}
-
-void TitleCameraMover::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 eng::GameObject* TitleCameraMover::cameraObject() const {
@@ -58,7 +60,7 @@ void TitleCameraMover::Advance(float dt) {
   }
   if (isDirect_ && isAnimalDirect_ && animalTarget) {
     glm::vec3 p = animalTarget->transform().position();
-    Call(hooks.placeGodRay, p + glm::vec3(0.0f, 1.0f, 0.0f));
+    if (FxManager::Instance) FxManager::Instance->GodRayPos(p + glm::vec3(0.0f, 1.0f, 0.0f));
     // The rig's frame is turned 45 degrees about the vertical from the world's.
     glm::quat back = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
     glm::vec3 goal = back * p + animalCamPos;
@@ -68,13 +70,13 @@ void TitleCameraMover::Advance(float dt) {
 }
 
 void TitleCameraMover::Hide() {
-  Call(hooks.showAllAnchors, false);
-  Call(hooks.showToastPopup, false);
+  ShowAnchors(false);
+  ShowToast(false);
 }
 
 void TitleCameraMover::Restore() {
-  Call(hooks.showAllAnchors, true);
-  Call(hooks.showToastPopup, true);
+  ShowAnchors(true);
+  ShowToast(true);
 }
 
 void TitleCameraMover::MoveTo(eng::GameObject* marker, std::function<void()> onArrive) {
@@ -105,7 +107,6 @@ eng::Routine TitleCameraMover::TitleToMap() {
   co_await eng::WaitForSeconds(kTitleMoveTime);
   while (eng::Tweens::IsTweening(gameObject())) co_await eng::NextFrame();
   isDirect_ = false;
-  if (hooks.gameStartRoutine) co_await hooks.gameStartRoutine();
 }
 
 void TitleCameraMover::GetPyramidUpgradeDirect() {
@@ -118,10 +119,10 @@ eng::Routine TitleCameraMover::PyramidSequence() {
   isDirect_ = true;
   co_await eng::WaitForSeconds(1.0f);
   MoveTo(pyramidZoomPos, [this] {
-    if (hooks.pyramidUpgradeFx)
-      hooks.pyramidUpgradeFx([this] { Call(hooks.pyramidModelSetting); });
+    if (FxManager::Instance)
+      FxManager::Instance->GetPyramidUpgradeFx(PyramidModelSetting);
     else
-      Call(hooks.pyramidModelSetting);
+      PyramidModelSetting();
   });
   co_await eng::WaitForSeconds(7.0f);
   MoveTo(ingameCamPos, [this] {
@@ -140,7 +141,7 @@ void TitleCameraMover::CoroutineLuxorBuildDirect() {
 }
 
 eng::Routine TitleCameraMover::BuildSequence(eng::GameObject* marker) {
-  Call(hooks.showToastPopup, false);
+  ShowToast(false);
   isDirect_ = true;
   co_await eng::WaitForSeconds(3.0f);
   Hide();
@@ -155,9 +156,9 @@ eng::Routine TitleCameraMover::BuildSequence(eng::GameObject* marker) {
 
 void TitleCameraMover::GetAnimalDirect(eng::GameObject* target) {
   FindMarkers();
-  Call(hooks.godRay, true);
+  if (FxManager::Instance) FxManager::Instance->TurnOnOffGodRay(true);
   Hide();
-  Call(hooks.playSound, std::string("Sounds/sfx/sfx_gacha"), 0.8f);
+  AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/sfx_gacha", 0.8f);
   isDirect_ = true;
   isAnimalDirect_ = true;
   animalTarget = target;
@@ -170,9 +171,12 @@ eng::Routine TitleCameraMover::AnimalSequence() {
   MoveTo(ingameCamPos, [this] {
     isAnimalDirect_ = false;
     animalTarget = nullptr;
-    Call(hooks.godRay, false);
+    if (FxManager::Instance) FxManager::Instance->TurnOnOffGodRay(false);
     Restore();
-    if (hooks.ticketPackageDue && hooks.ticketPackageDue())
-      eng::Tweens::DelayedCall(0.5f, [this] { Call(hooks.openTicketPackage); }, false, gameObject());
+    TicketPackageUIController* offer = TicketPackageUIController::Instance;
+    if (offer && (offer->isAdsCount || offer->isAllTicketConsume))
+      eng::Tweens::DelayedCall(0.5f, [] {
+        if (TicketPackageUIController::Instance) TicketPackageUIController::Instance->OpenUI(0.0f);
+      }, false, gameObject());
   });
 }

@@ -6,30 +6,51 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Physics.h"
 #include "engine/render/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/CameraMoveController.h"
-
-TouchManager* TouchManager::Instance = nullptr;
-
-namespace {
-bool Over(const TouchManager::Hooks& h, glm::vec2 p) { return h.isPointerOverUI && h.isPointerOverUI(p); }
-}  // namespace
+#include "game/GameManager.h"
+#include "game/TapRewardManager.h"
+#include "game/TitleCameraMover.h"
+#include "quests/TutorialManager.h"
+#include "ui/CaptureUIController.h"
+#include "world/BuildingController.h"
+#include "world/PyramidController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
+#include "world/VillageBuildUIController.h"
+#include "world/VillageController.h"
 
 void TouchManager::Awake() {
-  Instance = this;
   _screenSize = glm::vec2(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height));
-  if (!hooks.pick) {
-    hooks.pick = [](glm::vec2 p) -> eng::GameObject* {
-      eng::Camera* cam = eng::Camera::main();
-      if (!cam) return nullptr;
-      auto hit = eng::Physics::Raycast(cam->ScreenPointToRay(p, eng::Screen::width, eng::Screen::height), 200.0f,
-                                       eng::SceneLoader::LayerMask("Tile"));
-      return hit ? hit->gameObject : nullptr;
-    };
-  }
 }
 
-void TouchManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+CameraMoveController* TouchManager::cameraMoveCont() { return CameraMoveController::Instance; }
+
+bool TouchManager::IsGameStart() { return !GameManager::Instance || GameManager::Instance->isGameStart; }
+
+bool TouchManager::IsCameraSequence() {
+  const TitleCameraMover* mover = TitleCameraMover::Instance;
+  return mover && (mover->isDirect() || mover->isAnimalDirect());
+}
+
+// A finger on a window or a button belongs to the interface, not to the map.
+bool TouchManager::Over(glm::vec2 p) const { return eng::EventSystem::IsPointerOverUI(p); }
+
+// The element the interface holds pressed lies on a world-space canvas (a map icon).
+bool TouchManager::IsSelectedWorldUI() const {
+  eng::EventSystem* events = eng::EventSystem::Instance;
+  eng::GameObject* pressed = events ? events->pressedObject() : nullptr;
+  eng::Canvas* canvas = pressed ? pressed->GetComponentInParent<eng::Canvas>() : nullptr;
+  return canvas && canvas->renderMode == eng::Canvas::RenderMode::WorldSpace;
+}
+
+eng::GameObject* TouchManager::PickAt(glm::vec2 p) const {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return nullptr;
+  auto hit = eng::Physics::Raycast(cam->ScreenPointToRay(p, eng::Screen::width, eng::Screen::height), 200.0f,
+                                   eng::SceneLoader::LayerMask("Tile"));
+  return hit ? hit->gameObject : nullptr;
 }
 
 void TouchManager::Update() {
@@ -45,8 +66,7 @@ void TouchManager::Update() {
 }
 
 void TouchManager::Route(const FrameInput& input) {
-  if (!hooks.isGameStart || !hooks.isGameStart()) return;
-  if (hooks.isCameraSequence && hooks.isCameraSequence()) return;
+  if (!IsGameStart() || IsCameraSequence()) return;
   if (input.touchSupported)
     RouteTouches(input.touches);
   else
@@ -56,8 +76,8 @@ void TouchManager::Route(const FrameInput& input) {
 void TouchManager::Began(int id, glm::vec2 pos) {
   if (isTouch) return;
   bool onWorldUI = false;
-  if (Over(hooks, pos)) {
-    if (!(hooks.isSelectedWorldUI && hooks.isSelectedWorldUI())) return;
+  if (Over(pos)) {
+    if (!IsSelectedWorldUI()) return;
     onWorldUI = true;
   }
   // A touch dropped by a pinch never reached its end; its mark must not blind this one's tap.
@@ -65,24 +85,24 @@ void TouchManager::Began(int id, glm::vec2 pos) {
   isTouch = true;
   touchId = id;
   touchStartPos = glm::vec3(pos, 0.0f);
-  if (cameraMoveCont) cameraMoveCont->TouchStart(pos);
+  if (CameraMoveController* cam = cameraMoveCont()) cam->TouchStart(pos);
 }
 
 void TouchManager::RouteTouches(const std::vector<eng::Touch>& touches) {
   if (touches.size() == 2) {
     const eng::Touch &a = touches[0], &b = touches[1];
-    if (Over(hooks, a.position) || Over(hooks, b.position)) return;
+    if (Over(a.position) || Over(b.position)) return;
     float d = glm::distance(a.position, b.position);
     if (!isZoom) {
       isZoom = true;
       isTouch = false;  // the one-finger drag is dropped, not ended
-      if (cameraMoveCont) cameraMoveCont->ZoomStart(d);
+      if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomStart(d);
     } else {
-      if (cameraMoveCont) cameraMoveCont->Zooming(d);
+      if (CameraMoveController* cam = cameraMoveCont()) cam->Zooming(d);
       auto ended = [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled; };
       if (ended(a) || ended(b)) {
         isZoom = false;
-        if (cameraMoveCont) cameraMoveCont->ZoomEnd();
+        if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomEnd();
       }
     }
     return;
@@ -92,7 +112,7 @@ void TouchManager::RouteTouches(const std::vector<eng::Touch>& touches) {
     switch (t.phase) {
       case eng::TouchPhase::Began: Began(t.fingerId, t.position); break;
       case eng::TouchPhase::Moved:
-        if (isTouch && t.fingerId == touchId && cameraMoveCont) cameraMoveCont->Touching(t.position);
+        if (CameraMoveController* cam = cameraMoveCont(); cam && isTouch && t.fingerId == touchId) cam->Touching(t.position);
         break;
       case eng::TouchPhase::Stationary: break;
       case eng::TouchPhase::Ended:
@@ -108,11 +128,11 @@ void TouchManager::RouteTouches(const std::vector<eng::Touch>& touches) {
   }
   if (isZoom) {
     isZoom = false;
-    if (cameraMoveCont) cameraMoveCont->ZoomEnd();
+    if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomEnd();
   }
   if (isTouch) {
     isTouch = false;
-    if (cameraMoveCont) cameraMoveCont->TouchEnd();
+    if (CameraMoveController* cam = cameraMoveCont()) cam->TouchEnd();
   }
 }
 
@@ -122,13 +142,13 @@ void TouchManager::RouteMouse(const FrameInput& in) {
     if (!isZoom) {
       isZoom = true;
       wheelDistance_ = 0.0f;
-      if (cameraMoveCont) cameraMoveCont->ZoomStart(wheelDistance_);
+      if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomStart(wheelDistance_);
     }
     wheelDistance_ += (in.wheel > 0 ? 1.0f : -1.0f) * kWheelNotchPixels;
-    if (cameraMoveCont) cameraMoveCont->Zooming(wheelDistance_);
+    if (CameraMoveController* cam = cameraMoveCont()) cam->Zooming(wheelDistance_);
   } else if (isZoom) {
     isZoom = false;
-    if (cameraMoveCont) cameraMoveCont->ZoomEnd();
+    if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomEnd();
   }
   if (in.mouseDown) {
     Began(pointerId, in.mousePosition);
@@ -138,41 +158,45 @@ void TouchManager::RouteMouse(const FrameInput& in) {
       TouchEndAt(in.mousePosition);
       isWorldUITouched = false;
     }
-  } else if (in.mouseHeld && isTouch && cameraMoveCont) {
-    cameraMoveCont->Touching(in.mousePosition);
+  } else if (CameraMoveController* cam = cameraMoveCont(); cam && in.mouseHeld && isTouch) {
+    cam->Touching(in.mousePosition);
   }
 }
 
 void TouchManager::TouchEndAt(glm::vec2 pos) {
-  if (cameraMoveCont) cameraMoveCont->TouchEnd();
+  if (CameraMoveController* cam = cameraMoveCont()) cam->TouchEnd();
   if (glm::distance(glm::vec2(touchStartPos), pos) > shortTouchDistance) return;  // a drag
   eng::GameObject* hit = nullptr;
-  if (!isWorldUITouched && !Over(hooks, pos) && hooks.pick) hit = hooks.pick(pos);
-  if (hooks.isScreenshotMode && hooks.isScreenshotMode()) return;
+  if (!isWorldUITouched && !Over(pos)) hit = PickAt(pos);
+  if (CaptureUIController::IsCapture()) return;
   if (hit) {
-    TapTarget t = hooks.describe ? hooks.describe(hit) : TapTarget{};
-    int gate = touchable();
-    switch (t.kind) {
-      case TapTarget::Kind::SpecialBuilding:
-        if (gate != 0 && gate != kTouchablePigeon) return;
-        if (t.state != 0 && !t.isBuildDirect) {
-          if (!(t.state == 1 && !t.isBuildable) && t.openUI) t.openUI();
-          return;
-        }
-        break;  // locked or being built: the tap reward
-      case TapTarget::Kind::Pyramid:
-        if (gate != 0 && gate != kTouchablePyramid) return;
-        if (t.openUI) t.openUI();
+    const int gate = TutorialManager::Touchable();
+    if (auto* building = hit->GetComponentInParent<BuildingController>()) {
+      if (gate != 0 && gate != kTouchablePigeon) return;
+      if (building->state != Building_Direction::Lock && !building->isBuildDirect) {
+        const bool offered = !(building->state == Building_Direction::Buildable && !building->isBuildable);
+        if (offered && SpecialBuildUIController::Instance) SpecialBuildUIController::Instance->OpenUI(building);
         return;
-      case TapTarget::Kind::Village:
-        if (gate != 0) return;
-        if (t.state != 0 && !t.isBuildDirect) {
-          if (!(t.state == 1 && !t.isBuildable) && t.openUI) t.openUI();
-          return;
-        }
-        break;
-      case TapTarget::Kind::Other: return;
+      }
+      // locked or being built: the tap reward
+    } else if (hit->GetComponentInParent<PyramidController>()) {
+      if (gate != 0 && gate != kTouchablePyramid) return;
+      if (PyramidUpgradeUIController::Instance) PyramidUpgradeUIController::Instance->OpenUI();
+      return;
+    } else if (auto* village = hit->GetComponentInParent<VillageController>()) {
+      if (gate != 0) return;
+      if (village->state != Building_Direction::Lock && !village->isBuildDirect) {
+        const bool offered = !(village->state == Building_Direction::Buildable && !village->isBuildable);
+        if (offered && VillageBuildUIController::Instance) VillageBuildUIController::Instance->OpenUI(village);
+        return;
+      }
+    } else {
+      return;
     }
   }
-  if (hooks.tapReward) hooks.tapReward(pos);
+  // The plain tap pays the tap reward, placed on the interface's 1280 x 720 canvas.
+  if (isWorldUITouched) return;  // a map icon's touch never pays
+  TapRewardManager* reward = TapRewardManager::Instance;
+  if (!reward || !reward->IsTapReward()) return;
+  reward->GetTapReward(glm::vec3(pos.x * 1280.0f / _screenSize.x, pos.y * 720.0f / _screenSize.y, 0.0f));
 }

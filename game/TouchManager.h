@@ -1,56 +1,30 @@
 #pragma once
 // Routes the player's fingers (or the mouse) on the map: drags and pinches go to the camera
 // rig, a short tap opens what lies under the finger (a village, a special building, the
-// pyramid) or pays the tap reward. The buildings, the pyramid, the interface and the tutorial
-// are reached through hooks their own layers install.
-#include <functional>
+// pyramid) or pays the tap reward. Everything it consults (the game start, the camera
+// sequences, the tutorial's gate, screenshot mode, the interface under the pointer) is asked
+// at the moment of the touch, so the order in which the scene's objects wake does not matter.
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/Behaviour.h"
 #include "engine/Input.h"
+#include "engine/SingletonBehaviour.h"
 
 namespace eng {
 class GameObject;
 }
 class CameraMoveController;
 
-class TouchManager : public eng::Behaviour {
+class TouchManager : public eng::SingletonBehaviour<TouchManager> {
  public:
-  static TouchManager* Instance;
-
-  // What a tap hit, as the world layer describes it.
-  struct TapTarget {
-    enum class Kind { Other, SpecialBuilding, Pyramid, Village };
-    Kind kind = Kind::Other;
-    int state = 0;             // Building_Direction: Lock 0, Buildable 1, Build_Complete 2
-    bool isBuildDirect = false;  // its build sequence is playing
-    bool isBuildable = true;     // a buildable plot may already be built (its hammer is offered)
-    std::function<void()> openUI;
-  };
-
-  struct Hooks {
-    std::function<bool()> isGameStart;            // GameManager.isGameStart
-    std::function<bool()> isCameraSequence;       // TitleCameraMover.isDirect
-    std::function<int()> tutorialTouchable;       // TutorialManager.touchable (0 None)
-    std::function<bool(glm::vec2)> isPointerOverUI;
-    std::function<bool()> isSelectedWorldUI;      // the selected interface element is a world-space one
-    std::function<bool()> isScreenshotMode;       // CaptureUIController.isCapture
-    std::function<void(glm::vec2)> tapReward;     // TapRewardManager (the plain tap)
-    // What lies under a screen point on the "Tile" layer (default: a camera ray up to 200 units).
-    std::function<eng::GameObject*(glm::vec2)> pick;
-    // The world layer's view of a hit object (its controller found on it or a parent).
-    std::function<TapTarget(eng::GameObject*)> describe;
-  };
-  Hooks hooks;
-
   static constexpr int kTouchablePyramid = 5;
   static constexpr int kTouchablePigeon = 9;
   // One wheel notch counts as this many pixels of pinch.
   static constexpr float kWheelNotchPixels = 40.0f;
 
-  CameraMoveController* cameraMoveCont = nullptr;
+  // The camera rig's controller (the scene's CameraMoveController).
+  static CameraMoveController* cameraMoveCont();
   int touchId = -1;
   bool isTouch = false;
   bool isZoom = false;
@@ -74,15 +48,26 @@ class TouchManager : public eng::Behaviour {
   // The touch-end rule for a finger lifted at pos (drag, tap on an object, or the tap reward).
   void TouchEndAt(glm::vec2 pos);
 
+  // The state the touch waits for, as asked at each touch: the game has started (always, in a
+  // world without a game manager), no camera sequence plays.
+  static bool IsGameStart();
+  static bool IsCameraSequence();
+
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
+
+ protected:
+  // What lies under a screen point on the "Tile" layer: a ray from the main camera, up to 200 units.
+  virtual eng::GameObject* PickAt(glm::vec2 pos) const;
+  // The interface under the pointer, and whether the element it holds pressed is a world-space
+  // one (a map icon), as the engine's event system answers them.
+  virtual bool Over(glm::vec2 pos) const;
+  virtual bool IsSelectedWorldUI() const;
 
  private:
   void RouteTouches(const std::vector<eng::Touch>& touches);
   void RouteMouse(const FrameInput& input);
   void Began(int id, glm::vec2 pos);
-  int touchable() const { return hooks.tutorialTouchable ? hooks.tutorialTouchable() : 0; }
   bool isOtherUIOpen_ = false;
   float wheelDistance_ = 0.0f;
 };

@@ -2,16 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneLoader.h"
-#include "engine/render/WorldPreview.h"
 #include "game/AmbientLightController.h"
 #include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
-#include "game/GameManager.h"
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 
@@ -38,18 +34,6 @@ LightInfo ReadLight(const json& j) {
   l.shadowStrength = j.value("shadowStrength", l.shadowStrength);
   l.ambientColor = Colour(j.value("ambientColor", json()), l.ambientColor);
   return l;
-}
-
-// The scene is built inside one awake batch, so the managers' Instance is still null while it is
-// wired: look the behaviour up in the scene instead.
-template <class T>
-T* InScene(T* instance) {
-  if (instance) return instance;
-  eng::Application* app = eng::Application::Current();
-  if (!app) return nullptr;
-  for (eng::GameObject* root : app->activeScene().GetRootGameObjects())
-    if (T* t = root->GetComponentInChildren<T>(true)) return t;
-  return nullptr;
 }
 
 }  // namespace
@@ -87,45 +71,13 @@ void RegisterWorldSceneComponents() {
 bool BuildWorldScene(const WorldSceneOptions& options, std::string* error) {
   RegisterWorldSceneComponents();
   if (eng::SceneLoader::Load(options.scenePath, error).empty()) return false;
-  eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig", true);
-  auto* cam = rig ? rig->GetComponent<CameraMoveController>() : nullptr;
-  auto* mover = rig ? rig->GetComponent<TitleCameraMover>() : nullptr;
-  auto sequence = [mover] { return mover && (mover->isDirect() || mover->isAnimalDirect()); };
-  if (cam) cam->hooks.isCameraSequence = sequence;
-  if (TouchManager* touch = InScene(TouchManager::Instance)) {
-    touch->cameraMoveCont = cam;
-    touch->hooks.isCameraSequence = sequence;
-    // Until the game manager takes over: the map is the player's once the title glide is done.
-    auto handedOver = std::make_shared<bool>(!options.startTitleHandOver);
-    touch->hooks.isGameStart = [handedOver] { return *handedOver; };
-    if (mover)
-      mover->hooks.gameStartRoutine = [handedOver]() -> eng::Routine {
-        *handedOver = true;
-        co_return;
-      };
-  }
+  // The lights of the time of day the cycle starts at.
   if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
-    if (auto* d = dn->GetComponent<DayNightController>()) {
-      d->OnChangeDayNight = [](DayNightState s) { eng::WorldPreview::ShowNightLights(s == DayNightState::Night); };
-      eng::WorldPreview::ShowNightLights(d->CurrentDayNightState == DayNightState::Night);
-    }
-  if (mover && options.startTitleHandOver) mover->GameStartSetting();
+    if (auto* d = dn->GetComponent<DayNightController>())
+      DayNightController::ShowNightLights(d->CurrentDayNightState == DayNightState::Night);
+  // Found by name: while a scene is being built its behaviours have not woken (no Instance yet).
+  if (options.startTitleHandOver)
+    if (eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig", true))
+      if (auto* mover = rig->GetComponent<TitleCameraMover>()) mover->GameStartSetting();
   return true;
-}
-
-void ConnectWorldToGameManager() {
-  // The glide from the title view runs beside the game-start routine, so the routine keeps its
-  // own timings (the game has started 0.45 s in) while the camera is still on its way; touches
-  // wait for the glide because it counts as a camera sequence.
-  GameManager::hooks.gameStartSetting = [] {
-    if (TitleCameraMover::Instance) TitleCameraMover::Instance->GameStartSetting();
-    if (GameManager::Instance) GameManager::Instance->StartCoroutine(GameManager::Instance->GameStartRoutine());
-  };
-  GameManager::hooks.cameraMoveEnabled = [](bool on) {
-    if (TitleCameraMover::Instance)
-      if (auto* c = TitleCameraMover::Instance->gameObject()->GetComponent<CameraMoveController>()) c->SetEnabled(on);
-  };
-  if (TitleCameraMover* mover = InScene(TitleCameraMover::Instance)) mover->hooks.gameStartRoutine = nullptr;
-  if (TouchManager* touch = InScene(TouchManager::Instance))
-    touch->hooks.isGameStart = [] { return GameManager::Instance && GameManager::Instance->isGameStart; };
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The game scene's world: builds it from the scene file (data/Scenes/01_GameScene.json) and
-// gives the camera rig, the touch router and the day-and-night cycle their behaviours, wired
-// to each other. Upper layers add their own component factories with
-// eng::SceneLoader::RegisterComponent before building, and replace the hooks afterwards.
+// The game scene's world: builds it from the scene file (data/Scenes/01_GameScene.json) with the
+// behaviours of the camera rig, the touch router and the day-and-night cycle. They find each
+// other through their Instance when they act, so nothing is wired here. Other parts of the game
+// add their own component factories with eng::SceneLoader::RegisterComponent before building.
 #include <string>
 
 struct WorldSceneOptions {
@@ -17,8 +17,3 @@ void RegisterWorldSceneComponents();
 
 // Builds the world into the active scene. False (with the reason) when the file is unusable.
 bool BuildWorldScene(const WorldSceneOptions& options = {}, std::string* error = nullptr);
-
-// Hands the title glide to the game manager: its start runs TitleCameraMover.GameStartSetting,
-// the glide ends in its game-start routine, camera drag follows its switch, and touches wait
-// for its isGameStart. Call after BuildWorldScene (built with startTitleHandOver = false).
-void ConnectWorldToGameManager();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/CloudSlots.h"
 #include "engine/GameObject.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -21,13 +22,16 @@
 
 namespace {
 
-// Stored settings live in one file per player; the log goes beside it.
+// Stored settings live in one file per player; the log and the desktop's cloud slots (the
+// folder "cloud") go beside it.
 void ConnectStoredSettings(const std::string& settingsFile) {
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(settingsFile).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   eng::SetSettingsPath(settingsFile);
   eng::Log::OpenFile((dir / "sandreach.log").string());
+  static eng::FolderCloudSlots cloud(dir / "cloud");
+  eng::SetCloudSlots(&cloud);
 }
 
 }  // namespace

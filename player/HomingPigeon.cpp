@@ -9,6 +9,6 @@ void HomingPigeon::GetReward() {
   player.pigeonRewardCount += 1;
   rewardGold = Ulimf();
   rewardGem = 0;
-  if (UserData::hooks.onPigeonReward) UserData::hooks.onPigeonReward(player.pigeonRewardCount);
+  UserData::events.pigeonRewardTaken.Invoke(player.pigeonRewardCount);
   pigeonDir = HomingPigeonDir::None;
 }

@@ -93,7 +93,7 @@ class PlayerStat {
   DateTime specialPackageAdsTime;
 
   // Currency properties: the setters store, then let the interface and achievements react
-  // through the hooks of UserData.
+  // through the events of UserData.
   const Ulimf& CurrentGold() const { return currentGold; }
   void SetCurrentGold(Ulimf value);
   const Ulimf& SecGold() const { return secGold; }

@@ -58,10 +58,6 @@ void TimeServer::EventClear() {
   ++eventClears_;
 }
 
-void TimeServer::SetOnServerTimeAction(Action action) {
-  if (action) getServerTimeAction_ = std::move(action);
-}
-
 void TimeServer::Step(float unscaledSeconds) {
   if (!hasServerTime_) return;
   // Computed in single precision and truncated, as the clock has always advanced.
@@ -132,10 +128,7 @@ eng::Routine TimeServer::RetryGetServerTime(float delay) {
   hasServerTime_ = true;
   serverTimeTicks_ = pending->value->Ticks();
   eng::Log::Info("ServerTime Get Success : " + GetCurrentDateTime().Format("yyyy/MM/dd HH:mm:ss"));
-  if (getServerTimeAction_) {
-    Action action = getServerTimeAction_;  // it may install another one while it runs
-    action();
-  }
+  serverTimeRetrieved.Invoke();
 }
 
 void TimeServer::ReadServerTime(std::function<void(Outcome)> done) {

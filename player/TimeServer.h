@@ -22,6 +22,7 @@
 
 #include "core/DateTime.h"
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "player/HttpDateClient.h"
 
@@ -80,9 +81,9 @@ class TimeServer : public eng::Behaviour {
   void EventClear();
   std::size_t EventCount() const { return eventList_.size(); }
 
-  // Stores the action run after every successful retrieval; an empty one leaves the stored one.
-  void SetOnServerTimeAction(Action action);
-  const Action& GetOnServerTimeAction() const { return getServerTimeAction_; }
+  // Told after every successful retrieval, once the clock is set (the game settles the offline
+  // reward again then).
+  eng::Event<> serverTimeRetrieved;
 
   // The retrieval routine: wait `delay` seconds, read the server time once, set or drop the clock.
   eng::Routine RetryGetServerTime(float delay);
@@ -116,7 +117,6 @@ class TimeServer : public eng::Behaviour {
   bool hasServerTime_ = false;
   std::vector<std::pair<int64_t, Action>> eventList_;
   float eventExpireCheckTick_ = 1.0f;
-  Action getServerTimeAction_;
   uint64_t eventClears_ = 0;  // lets a walk notice that an action emptied the list
 
   eng::RoutineHandle retrieval_;

@@ -2,15 +2,29 @@
 
 #include <utility>
 
+#include "engine/CloudSlots.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "player/Base64.h"
 #include "player/PlayerStatCodec.h"
 
-UserData::Hooks UserData::hooks;
+UserData::Events UserData::events;
 std::unique_ptr<PlayerStat> UserData::playerData;
 std::string UserData::lastGoodText_;
+
+void UserData::ResetStatics() {
+  playerData.reset();
+  lastGoodText_.clear();
+  events.currentGoldChanged.Clear();
+  events.currentSolarChanged.Clear();
+  events.secGoldChanged.Clear();
+  events.currentGemChanged.Clear();
+  events.millionaireReached.Clear();
+  events.billionaireReached.Clear();
+  events.dailyQuestCounted.Clear();
+  events.pigeonRewardTaken.Clear();
+}
 
 PlayerStat& UserData::GetPlayerData() {
   if (!playerData) Initialize();
@@ -330,24 +344,32 @@ bool UserData::OverwriteData(std::span<const uint8_t> loadData) {
   return true;
 }
 
+// The bytes go to the platform's cloud slot "EgyptData" (engine's CloudSlots); a platform
+// without slots only logs it.
 void UserData::CloudSave(std::vector<uint8_t> byteArr, const std::string& /*gameData*/, bool withLogin,
                          std::function<void()> /*onSaveStart*/, std::function<void()> onSaveSuccess,
                          std::function<void()> onSaveFailed) {
-  if (!hooks.cloudSave) {
+  eng::CloudSlots* slots = eng::GetCloudSlots();
+  if (!slots) {
     eng::Log::Info("Not Supported in editor");
     return;
   }
-  hooks.cloudSave(std::move(byteArr), withLogin, std::move(onSaveSuccess), std::move(onSaveFailed));
+  slots->Save(kCloudFileName, std::move(byteArr), withLogin,
+              [onSaveSuccess = std::move(onSaveSuccess), onSaveFailed = std::move(onSaveFailed)](bool ok) {
+                if (ok && onSaveSuccess) onSaveSuccess();
+                if (!ok && onSaveFailed) onSaveFailed();
+              });
 }
 
 void UserData::CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> /*onLoadStart*/,
                          std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed) {
-  if (!hooks.cloudLoad) {
+  eng::CloudSlots* slots = eng::GetCloudSlots();
+  if (!slots) {
     eng::Log::Info("Not Supported in editor");
     if (onLoadFailed) onLoadFailed();
     return;
   }
-  hooks.cloudLoad(
+  slots->Load(
       fileName, withLogin,
       [onLoadSuccess, onLoadFailed](std::vector<uint8_t> bytes) {
         if (OverwriteData(bytes)) {

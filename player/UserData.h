@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "engine/Event.h"
 #include "player/PlayerStat.h"
 
 namespace eng {
@@ -23,32 +24,27 @@ class UserData {
  public:
   using PlayerStat = ::PlayerStat;
 
-  // Reactions that live in upper layers (interface, quests, game services, analytics, cloud).
-  // Each slot is installed by the layer that owns the reaction; an empty slot does nothing.
-  struct Hooks {
-    // Currency setters, called after the value is stored. The installed reaction checks itself
-    // whether the HUD or the upgrade toast exist.
-    std::function<void()> onCurrentGoldChanged;
-    std::function<void()> onCurrentSolarChanged;
-    std::function<void()> onSecGoldChanged;
-    std::function<void()> onCurrentGemChanged;
+  // What the record tells the game: each property change, after the value is stored. The classes
+  // that react (HUD, toast, quests, game services, analytics) subscribe to what they need.
+  struct Events {
+    eng::Event<> currentGoldChanged;
+    eng::Event<> currentSolarChanged;
+    eng::Event<> secGoldChanged;
+    eng::Event<> currentGemChanged;
     // Achievements reached through the per-second gold; the record flag is already set.
-    std::function<void()> grantMillionaire;
-    std::function<void()> grantBillionaire;
-    // The quest controller's daily check; empty while no quest controller exists.
-    std::function<void(QuestType type, bool isSetting)> dailyQuestCheck;
-    // The pigeon analytics event with the new pigeon reward count.
-    std::function<void(int32_t pigeonRewardCount)> onPigeonReward;
-    // The cloud slot of the game services; empty on platforms without one.
-    std::function<void(std::vector<uint8_t> bytes, bool withLogin, std::function<void()> onSaveSuccess,
-                       std::function<void()> onSaveFailed)>
-        cloudSave;
-    std::function<void(const std::string& fileName, bool withLogin,
-                       std::function<void(std::vector<uint8_t> bytes)> onLoadSuccess,
-                       std::function<void()> onLoadFailed)>
-        cloudLoad;
+    eng::Event<> millionaireReached;
+    eng::Event<> billionaireReached;
+    // One more event counted towards today's daily quest of this type. While nobody listens (no
+    // quest controller) nothing is counted.
+    eng::Event<QuestType, bool /*isSetting*/> dailyQuestCounted;
+    // A pigeon's reward was taken; the new pigeon reward count.
+    eng::Event<int32_t> pigeonRewardTaken;
   };
-  static Hooks hooks;
+  static Events events;
+
+
+  // Start state of every static of the holder: no record, no listeners (tests).
+  static void ResetStatics();
 
   // Stored-settings keys of this holder.
   static constexpr const char* kGameDataKey = "GameData";

@@ -6,21 +6,8 @@
 #include "engine/Input.h"
 
 AndroidBackButtonManager* AndroidBackButtonManager::GetSharedInstance() {
-  if (sharedInstance && sharedInstance->IsAlive()) return sharedInstance;
-  auto* go = eng::GameObject::Create("AndroidBackButtonManager");
-  go->AddComponent<AndroidBackButtonManager>();
-  return sharedInstance;
-}
-
-bool AndroidBackButtonManager::OnEngineCreate() {
-  if (sharedInstance && sharedInstance != this && sharedInstance->IsAlive()) return false;
-  sharedInstance = this;
-  eng::GameObject::DontDestroyOnLoad(gameObject());
-  return true;
-}
-
-void AndroidBackButtonManager::OnEngineDestroy() {
-  if (sharedInstance == this) sharedInstance = nullptr;
+  if (!Instance) eng::GameObject::Create("AndroidBackButtonManager")->AddComponent<AndroidBackButtonManager>();
+  return Instance;
 }
 
 void AndroidBackButtonManager::SetBackButtonEvent(BackButtonCallback callback) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/PersistentSingleton.h"
 
 // A callback is an object and a method; two are equal when both are the same.
 struct BackButtonCallback {
@@ -34,8 +34,9 @@ struct BackButtonCallback {
   bool operator==(const BackButtonCallback& o) const { return target == o.target && method == o.method; }
 };
 
-class AndroidBackButtonManager final : public eng::Behaviour {
+class AndroidBackButtonManager final : public eng::PersistentSingleton<AndroidBackButtonManager> {
  public:
+  // The one manager, made on first use; it lives for the whole run.
   static AndroidBackButtonManager* GetSharedInstance();
 
   void SetBackButtonEvent(BackButtonCallback callback);
@@ -47,11 +48,6 @@ class AndroidBackButtonManager final : public eng::Behaviour {
 
   void Update() override;
 
- protected:
-  bool OnEngineCreate() override;
-  void OnEngineDestroy() override;
-
  private:
-  static inline AndroidBackButtonManager* sharedInstance = nullptr;
   std::vector<BackButtonCallback> backButtonEventList_;
 };

@@ -9,7 +9,7 @@
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
 #include "ui/AudioManager.h"
-#include "ui/UIHooks.h"
+#include "quests/TutorialManager.h"
 
 void ButtonAction::Awake() {
   if (auto* b = gameObject()->GetComponent<eng::Button>()) listener_ = b->onPointerDown.AddListener([this] { OnPress(); });
@@ -20,9 +20,9 @@ void ButtonAction::OnDestroy() {
 }
 
 bool ButtonAction::Accepts() const {
-  int32_t gate = UIHooks::TutorialTouchable();
+  int32_t gate = TutorialManager::Touchable();
   if (!isSettingButton && gate != 0 && gate != buttonTouchable) return false;
-  if (isTutorialEndAction && !UIHooks::TutorialComplete()) return false;
+  if (isTutorialEndAction && !TutorialManager::IsTutorialComplete()) return false;
   return true;
 }
 
@@ -31,10 +31,7 @@ void ButtonAction::OnPress() {
   eng::UIAnimator* anim = isOtherButton && otherAnim ? otherAnim : gameObject()->GetComponent<eng::UIAnimator>();
   if (!anim) anim = gameObject()->AddComponent<eng::UIAnimator>();
   anim->SetTrigger("Pressed");
-  // The sound goes to whoever took it over; otherwise straight to the game's effect player, so
-  // presses are heard even when nothing above the interface installed a sound hook.
-  if (UIHooks::playSound) UIHooks::playSound("Sounds/sfx/ui_button", 0.8f);
-  else AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/ui_button", 0.8f);
+  AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/ui_button", 0.8f);
 }
 
 void ButtonAction::InstallLayoutHook() {

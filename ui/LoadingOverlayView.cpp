@@ -80,13 +80,15 @@ LoadingOverlayView LoadingOverlayView::Create() {
 
   LoadingOverlayView view;
   view.root = root;
-  eng::Weak<eng::Canvas> weakCanvas(canvas);
-  eng::Weak<LocalizationTextSetting> weakSetting(setting);
-  view.canvasEnabled = [weakCanvas](bool on) {
-    if (auto* c = weakCanvas.Get()) c->SetEnabled(on);
-  };
-  view.setLoadingText = [weakSetting](const std::string& value) {
-    if (auto* s = weakSetting.Get()) ShowLoading(s, value);
-  };
+  view.canvas_ = canvas;
+  view.text_ = setting;
   return view;
+}
+
+void LoadingOverlayView::SetCanvasEnabled(bool on) const {
+  if (eng::Canvas* c = canvas_.Get()) c->SetEnabled(on);
+}
+
+void LoadingOverlayView::SetLoadingText(const std::string& value) const {
+  if (LocalizationTextSetting* s = text_.Get()) ShowLoading(s, value);
 }

@@ -72,6 +72,8 @@ class LocalizationParsingManager final : public eng::PersistentSingleton<Localiz
   static LanguageType DeviceLanguageToType(std::string_view systemLanguage);
   // The table every part of the program shares.
   static const std::unordered_map<std::string, std::string>& localXmlDic() { return localXmlDic_; }
+  // Empties the shared table (the test reset).
+  static void ResetTable() { localXmlDic_.clear(); }
 
   // Reads the scene data and picks and loads the language.
   void Awake() override;

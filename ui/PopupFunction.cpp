@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "game/SceneLoadManager.h"
 #include "player/ServerClock.h"
+#include "player/TimeServer.h"
+#include "quests/QuestController.h"
+#include "shop/ShopUIController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PopupUIController.h"
-#include "ui/UIHooks.h"
 
 namespace {
 
@@ -43,6 +48,11 @@ void ReplaceMessage(const std::vector<std::string>& values) {
   p->messageText->ReplaceLocalizationText(marks, values);
 }
 
+// Leaves the application.
+void Quit() {
+  if (eng::Application* app = eng::Application::Current()) app->Quit();
+}
+
 }  // namespace
 
 std::string PopupFunction::DateText(const DateTime& d, char sep) {
@@ -64,12 +74,12 @@ void PopupFunction::Initialized() {
 }
 
 void PopupFunction::ExitGame() {
-  YesNo("Pop_Quit", "Pop_Quit_txt", [] { UIHooks::Quit(); });
+  YesNo("Pop_Quit", "Pop_Quit_txt", [] { Quit(); });
 }
 
 void PopupFunction::CheckNetworking(bool isExit) {
   Confirm("Pop_Networkerror", "Pop_Networkerror_txt", [isExit] {
-    if (isExit) UIHooks::Quit();
+    if (isExit) Quit();
   });
 }
 
@@ -78,7 +88,8 @@ void PopupFunction::NoAds() { Confirm("Pop_Noad", "Pop_Noad_text"); }
 void PopupFunction::Review() {
   if (auto* p = Dialog())
     p->SetOnUI(Loc("Pop_Rating"), Loc("Pop_Rating_Text"), Loc("Button_Yes"), [] {
-       if (UIHooks::openStorePage) UIHooks::openStorePage();
+       // The store listing belongs to the phone platforms; the desktop build has none.
+       eng::Log::Info("Store listing: not available on this platform");
      }).SetNegativeButton(Loc("Button_No"), nullptr);
 }
 
@@ -111,7 +122,10 @@ void PopupFunction::SaveFailed() {
 
 void PopupFunction::LoadSuccess() {
   Confirm("", "Pop_Loadok", [] {
-    if (UIHooks::onCloudLoadConfirmed) UIHooks::onCloudLoadConfirmed();
+    // The game starts over on the record just taken over.
+    if (TimeServer* time = TimeServer::Existing()) time->EventClear();
+    SceneLoadManager::ChangeCIScene();
+    if (QuestController::Instance) QuestController::Instance->QuestReset();
   });
   if (auto* p = Dialog()) p->SetIsCloseButtuon(false);
 }
@@ -128,7 +142,7 @@ void PopupFunction::PushNoti(bool isNoti) {
 
 void PopupFunction::LackOfGem() {
   LackOfGem([] {
-    if (UIHooks::openGemShop) UIHooks::openGemShop();
+    if (ShopUIController::Instance) ShopUIController::Instance->OpenUI(1);  // at the gems
   });
 }
 

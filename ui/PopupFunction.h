@@ -1,7 +1,6 @@
 #pragma once
-// The standard messages of the game, all shown in the one message dialog. Actions that belong
-// to later parts of the game (quitting, the store page, the shop, reloading after a cloud load)
-// go through UIHooks.
+// The standard messages of the game, all shown in the one message dialog. Their actions call
+// the classes they concern directly (the application, the shop, the scene loader, the quests).
 #include <functional>
 #include <string>
 

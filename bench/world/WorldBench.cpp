@@ -17,7 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/SceneLoader.h"
-#include "engine/render/WorldPreview.h"
+#include "game/WorldPreview.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/GameObject.h"
 #include "game/CameraMoveController.h"
@@ -61,10 +61,10 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
       d->CheckDayNight(true);
       night = d->CurrentDayNightState == DayNightState::Night;
     }
-  eng::WorldPreviewOptions opt;
+  WorldPreviewOptions opt;
   opt.night = night;
   opt.ingameCamera = !title;
-  eng::WorldPreview::ShowLateGame(opt);
+  WorldPreview::ShowLateGame(opt);
   // The rig was placed by hand: its drag target goes with it.
   if (eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig", true))
     if (auto* cam = rig->GetComponent<CameraMoveController>()) {

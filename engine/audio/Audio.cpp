@@ -17,7 +17,7 @@
 namespace eng {
 namespace {
 
-// Enough for the music tracks, a burst of reward sounds and a few animal calls at once.
+// Enough for the music tracks, a burst of effects and a few calls at once.
 constexpr int kChannels = 48;
 
 struct Voice {

@@ -2,7 +2,7 @@
 // A surface interface elements are drawn on. A screen canvas lays its elements out in
 // reference pixels and scales them to the window: the scale blends (in log space) between
 // fitting the width and fitting the height, so any phone or window shape gets a sensible
-// layout. A world canvas sits in the 3D scene (icons over buildings and animals) and is drawn
+// layout. A world canvas sits in the 3D scene (icons over objects of the map) and is drawn
 // with the world camera, optionally turned to face it.
 //
 // Canvases nest: a panel may carry its own canvas, and disabling it hides the panel's subtree.

@@ -16,7 +16,7 @@ class Image final : public Graphic {
   enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical };
 
-  // Resource path of the picture ("UI/Sprites/gold"); empty draws the shape.
+  // Resource path of the picture ("UI/Sprites/coin"); empty draws the shape.
   std::string sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;

@@ -32,7 +32,7 @@ class UILayout {
   using TextKeyHook = std::function<void(Text& text, const std::string& key, bool outline)>;
   static void SetTextKeyHook(TextKeyHook hook);
   // Called for every button with all attributes of its <button> element, so that the game
-  // layer can add its press feedback and tutorial target.
+  // layer can add its press feedback and its own attributes.
   using Attributes = std::map<std::string, std::string>;
   using ButtonHook = std::function<void(Button& button, const Attributes& attributes)>;
   static void SetButtonHook(ButtonHook hook);

@@ -269,7 +269,6 @@ TEST(EgyptState, FailedReloadLeavesNothingBehind) {
 }
 
 TEST(EgyptState, FirstTableIsTheInstanceUntilDestroyed) {
-  EgyptState::ResetInstance();
   {
     EgyptState first;
     EgyptState second;

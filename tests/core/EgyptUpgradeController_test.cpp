@@ -16,12 +16,10 @@ using O = std::optional<std::string>;
 class EgyptUpgradeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EgyptState::ResetInstance();
     table_ = std::make_unique<EgyptState>();
     std::string error;
     ASSERT_TRUE(table_->Parsing(SANDREACH_DATA_DIR, &error)) << error;
     EgyptUpgradeController::Source& s = EgyptUpgradeController::source;
-    s = {};
     s.villageGoldProduction = [](int v) { return Ulimf(Decimal(100 + v)); };
     s.villageUpgradeProduct = [](int v) { return Ulimf(Decimal(10 + v)); };
     s.villageUpgradeGoldPrice = [](int v) { return Ulimf(Decimal(500 + v)); };
@@ -32,7 +30,6 @@ class EgyptUpgradeControllerTest : public ::testing::Test {
     s.specialSolarPrice = [](int b) { return Ulimf(Decimal(70 + b)); };
     s.specialUpgradePrice = [](int b) { return Ulimf(Decimal(90 + b)); };
   }
-  void TearDown() override { EgyptUpgradeController::source = {}; }
 
   std::unique_ptr<EgyptState> table_;
   int houses_ = 1;

@@ -48,7 +48,6 @@ class LifecycleTest : public ::testing::Test {
     g_calls.clear();
     g_recordFixed = false;
     eng::Log::SetConsole(false);
-    eng::SceneRegistry::Clear();
   }
   eng::Application app;
 };
@@ -278,6 +277,31 @@ TEST_F(LifecycleTest, SceneBuilderSetsFieldsBeforeAwakeAndAllObjectsExistFirst) 
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->sizeAtAwake, 7);
   EXPECT_TRUE(panel->sawOther);
+}
+
+// What a builder must not rely on: the managers it creates have no Instance until it returns.
+// (A builder that wired one manager to another through Instance wired nothing.)
+struct Router : eng::SingletonBehaviour<Router> {};
+struct Conductor : eng::SingletonBehaviour<Conductor> {
+  Router* routerAtAwake = nullptr;
+  Router* routerAtStart = nullptr;
+  void Awake() override { routerAtAwake = Router::Instance; }
+  void Start() override { routerAtStart = Router::Instance; }
+};
+
+TEST_F(LifecycleTest, InABuilderNoInstanceOfTheNewSceneExistsYetButAllDoBeforeTheFirstStart) {
+  bool routerDuringBuild = true;
+  eng::SceneRegistry::Register("S", [&](eng::Scene&) {
+    eng::GameObject::Create("Router")->AddComponent<Router>();
+    routerDuringBuild = Router::Instance != nullptr;
+    eng::GameObject::Create("Conductor")->AddComponent<Conductor>();
+  });
+  eng::SceneManager::LoadScene("S");
+  EXPECT_FALSE(routerDuringBuild);
+  ASSERT_NE(Conductor::Instance, nullptr);
+  EXPECT_NE(Conductor::Instance->routerAtAwake, nullptr);  // created earlier in the batch
+  app.Step();
+  EXPECT_EQ(Conductor::Instance->routerAtStart, Router::Instance);
 }
 
 TEST_F(LifecycleTest, LoadAskedForWhileBuildingWaitsAndStartupIsMeasured) {

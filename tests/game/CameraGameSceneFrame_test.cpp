@@ -37,7 +37,6 @@ TEST(CameraGameSceneFrame, TheMapIsDrawnAfterTheTitleGlideAndFiguresAreLogged) {
   EXPECT_TRUE(eng::Log::RecentContains("draw calls: "));
   EXPECT_TRUE(eng::Log::RecentContains("triangles: "));
   EXPECT_TRUE(eng::Log::RecentContains("frame ms: "));
-  eng::SceneRegistry::Clear();
 }
 
 }  // namespace

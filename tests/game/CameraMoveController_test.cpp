@@ -3,6 +3,8 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "game/CameraMoveController.h"
+#include "game/TitleCameraMover.h"
+#include "quests/TutorialManager.h"
 
 namespace {
 
@@ -93,10 +95,27 @@ TEST(CameraMoveController, RigAndCameraGlideTowardTheirTargets) {
   EXPECT_NEAR(r.rig->transform().localPosition().x, -1.0f + 3.0f * 0.6f, 1e-4f);
   EXPECT_NEAR(r.camera->transform().localPosition().z, 3.0f, 1e-4f);
   // During a camera sequence the targets follow the rig instead.
-  r.cont->hooks.isCameraSequence = [] { return true; };
+  auto* mover = r.rig->AddComponent<TitleCameraMover>();
+  mover->GetPyramidUpgradeDirect();
+  ASSERT_TRUE(mover->isDirect());
   r.cont->Advance(0.05f);
   EXPECT_NEAR(r.cont->targetPos.x, -1.0f + 3.0f * 0.6f, 1e-4f);
   EXPECT_NEAR(r.cont->targetZoom, 3.0f, 1e-4f);
+}
+
+TEST(CameraMoveController, TheTutorialsNothingGateHoldsTheRig) {
+  Rig r(0.0f);
+  auto* tutorial = eng::GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+  tutorial->touchable = 1;  // Nothing
+  r.cont->targetPos = {2, 43, -50};
+  r.cont->Advance(0.05f);
+  EXPECT_NEAR(r.rig->transform().localPosition().x, -1.0f, 1e-4f);
+  EXPECT_NEAR(r.cont->targetPos.x, -1.0f, 1e-4f);
+  tutorial->touchable = 0;
+  r.cont->Advance(0.05f);  // the first free frame starts from where the rig stands
+  r.cont->targetPos = {2, 43, -50};
+  r.cont->Advance(0.05f);
+  EXPECT_NEAR(r.rig->transform().localPosition().x, -1.0f + 3.0f * 0.6f, 1e-4f);
 }
 
 }  // namespace

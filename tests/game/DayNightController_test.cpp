@@ -16,6 +16,7 @@ struct Fixture {
   eng::Light* light = nullptr;
   DayNightController* dn = nullptr;
   std::vector<DayNightState> changes;
+  eng::Event<DayNightState>::Subscription changed;
 
   Fixture() {
     eng::SetDevice(&device);
@@ -38,7 +39,7 @@ struct Fixture {
     dn->lightInfo_12 = info(1.0f, 1.2f, 50);
     dn->lightInfo_18 = info(0.8f, 0.9f, 20);
     dn->dayNightCycleMinute = 1.0f;  // one day a minute
-    dn->OnChangeDayNight = [this](DayNightState s) { changes.push_back(s); };
+    changed = dn->OnChangeDayNight.Subscribe([this](DayNightState s) { changes.push_back(s); });
   }
   ~Fixture() { eng::SetDevice(nullptr); }
 };

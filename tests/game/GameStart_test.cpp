@@ -2,11 +2,13 @@
 // engine loop with a scripted clock, a throw-away settings file and the shipped balance table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "animals/AnimalContainer.h"
 #include "core/EgyptState.h"
 #include "core/Functions.h"
 #include "engine/Application.h"
@@ -22,17 +24,34 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "game/AutoTapManager.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
 #include "game/GameScenes.h"
+#include "game/HomingPigeonController.h"
 #include "game/LoadingUIController.h"
+#include "game/NileRewardController.h"
 #include "game/SceneLoadManager.h"
+#include "game/SolarPowerManager.h"
+#include "game/TapRewardManager.h"
+#include "game/TimeFestaManager.h"
+#include "player/DormantManager.h"
+#include "player/GameServicesManager.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "quests/QuestController.h"
+#include "quests/TutorialManager.h"
+#include "shop/AdvertManager.h"
+#include "shop/SubscribeUIController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
+#include "ui/IngameAnchorUIController.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/ToastPopupUIController.h"
+#include "ui/WorldUIController.h"
+#include "world/AllVillageContainer.h"
+#include "world/SpecialBuildingContainer.h"
 
 namespace {
 
@@ -54,9 +73,6 @@ class GameStartTest : public ::testing::Test {
     eng::SetSettings(settings_.get());
     eng::SetLocalNotifications(&push_);
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    GameManager::hooks = {};
-    EgyptManager::hooks = {};
-    CISceneManager::hooks = {};
     eng::AppConfig config;
     config.video = eng::AppConfig::Video::None;
     config.frameStep = kFrame;
@@ -65,16 +81,8 @@ class GameStartTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
-    eng::Audio::Close();
-    GameManager::hooks = {};
-    EgyptManager::hooks = {};
-    CISceneManager::hooks = {};
-    eng::SceneRegistry::Clear();
-    eng::SetLocalNotifications(nullptr);
-    eng::SetSettings(nullptr);
+    eng::SetSettings(nullptr);  // before the file it points at goes; the rest is the shared reset's
     settings_.reset();
-    eng::SetDevice(nullptr);
-    UserData::playerData.reset();
     std::filesystem::remove_all(dir_);
   }
 
@@ -112,13 +120,30 @@ class GameStartTest : public ::testing::Test {
     return -1;
   }
 
-  // A game scene on its own, with a fresh record and the shipped balance table.
+  // A game scene on its own, with a fresh record, the shipped balance table and the run-long
+  // offline-reward manager the launch creates.
   GameManager* GameSceneOnly() {
     UserData::Initialize();
     table_ = std::make_unique<EgyptState>();
     EXPECT_TRUE(table_->Parsing(SANDREACH_DATA_DIR));
     MakeTimeServer(false);
+    eng::GameObject::Create("DormantManager")->AddComponent<DormantManager>();
     return eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  }
+
+  // Every scene-bound part the start reaches, each on its own object.
+  template <class... T>
+  void Parts() {
+    (eng::GameObject::Create("part")->AddComponent<T>(), ...);
+  }
+
+  // The start steps written to the log so far, without their prefix.
+  static std::vector<std::string> StartSteps() {
+    std::vector<std::string> steps;
+    const std::string mark = "game start: ";
+    for (const std::string& line : eng::Log::Recent())
+      if (auto at = line.find(mark); at != std::string::npos) steps.push_back(line.substr(at + mark.size()));
+    return steps;
   }
 
   void Run(double seconds) {
@@ -180,77 +205,97 @@ TEST_F(GameStartTest, KoreanPlayerWhoAcceptedBeforeIsNotAskedAgain) {
 }
 
 TEST_F(GameStartTest, StartRunsEverySubsystemInOrderAndTheGameStartsAfterFortyFiveHundredths) {
-  std::vector<std::string> calls;
-  auto& h = GameManager::hooks;
-  h.specialBuildingInitialize = [&](SpecialBuildingType t) { calls.push_back("special" + std::to_string(int(t))); };
-  h.villageInitialize = [&](VillageType t) { calls.push_back("village" + std::to_string(int(t))); };
-  h.villageBuildPriceSetting = [&] { calls.push_back("buildPrice"); };
-  h.animalInitialize = [&] { calls.push_back("animals"); };
-  h.solarPowerCalculator = [&] { calls.push_back("solar"); };
-  h.dormantSetting = [&] { calls.push_back("dormant"); };
-  h.tapRewardCalculator = [&] { calls.push_back("tap"); };
-  h.autoTapInitialized = [&] { calls.push_back("autoTap"); };
-  h.allVillageSecGold = [&] {
-    calls.push_back("secGold");
-    return Ulimf(Decimal(42));
-  };
-  h.startTutorial = [&] { calls.push_back("tutorial"); };
-  h.addDailyQuestCheckEvent = [&] { calls.push_back("dailyQuest"); };
-
+  Parts<SpecialBuildingContainer, AllVillageContainer, AnimalContainer, SolarPowerManager, TapRewardManager,
+        AutoTapManager, QuestController, TutorialManager, WorldUIController, IngameAnchorUIController>();
   GameManager* gm = GameSceneOnly();
+  int secGoldSet = 0;
+  auto sub = UserData::events.secGoldChanged.Subscribe([&] { ++secGoldSet; });
   UserData::GetPlayerData().nextNileRewardTime = DateTime::FromParts(2027, 1, 1);
   UserData::GetPlayerData().nileRewardType = RewardType::Gold;
   app_->Step();  // Start runs before the first frame's updates
 
   std::vector<std::string> expected;
-  for (int i = 0; i < 11; ++i) expected.push_back("special" + std::to_string(i));
-  for (int i = 0; i < 10; ++i) expected.push_back("village" + std::to_string(i));
-  for (const char* s : {"buildPrice", "animals", "solar", "dormant", "tap", "autoTap", "secGold"}) expected.push_back(s);
-  EXPECT_EQ(calls, expected);
-  EXPECT_EQ(UserData::GetPlayerData().secGold, Ulimf(Decimal(42)));
+  for (int i = 0; i < 11; ++i) expected.push_back("SpecialBuildingContainer.Initialize(" + std::to_string(i) + ")");
+  for (int i = 0; i < 10; ++i) expected.push_back("AllVillageContainer.Initialize(" + std::to_string(i) + ")");
+  for (const char* s : {"AllVillageContainer.BuildPriceSetting", "AnimalContainer.Initialize",
+                        "SolarPowerManager.SolarPowerCalculator", "DormantManager.DormantSetting",
+                        "TapRewardManager.TapRewardCalculator", "AutoTapManager.Initialized"})
+    expected.push_back(s);
+  EXPECT_EQ(StartSteps(), expected);
+  // The gold per second is the villages' (none built yet), stored through its property.
+  EXPECT_EQ(secGoldSet, 1);
+  EXPECT_TRUE(UserData::GetPlayerData().secGold.IsZero());
   // A first start: the stale Nile time is dropped and the daily steps are skipped.
   EXPECT_FALSE(UserData::GetPlayerData().nextNileRewardTime.has_value());
   EXPECT_EQ(UserData::GetPlayerData().nileRewardType, RewardType::None);
 
   Run(0.43);
   EXPECT_FALSE(gm->IsGameStart());
+  EXPECT_TRUE(IngameAnchorUIController::Instance->isTopUI);  // the top bar slid in at 0.3 s
   Run(0.04);
   EXPECT_TRUE(gm->IsGameStart());
-  EXPECT_EQ(calls.back(), "tutorial");
+  expected.push_back("IngameAnchorUIController.TopUITween(true)");
+  expected.push_back("TutorialManager.StartTutorial");
+  expected.push_back("WorldUIController.PigeonIcon(false)");
+  EXPECT_EQ(StartSteps(), expected);
   EXPECT_TRUE(gm->iconsShown());
 }
 
+TEST_F(GameStartTest, AStartWithNoneOfTheOtherPartsInTheSceneStillRunsWhole) {
+  GameManager* gm = GameSceneOnly();
+  Run(0.5);
+  EXPECT_TRUE(gm->IsGameStart());
+  EXPECT_TRUE(gm->iconsShown());
+  EXPECT_EQ(StartSteps(), std::vector<std::string>{"DormantManager.DormantSetting"});
+}
+
 TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIconShow) {
-  int pigeons = 0, daily = 0, subscribe = 0;
-  auto& h = GameManager::hooks;
-  h.homingPigeonInitialized = [&] { ++pigeons; };
-  h.addDailyQuestCheckEvent = [&] { ++daily; };
-  h.nileRewardCoolTime = [] { return TimeSpan(0, 0, 20, 0); };
-  h.subscribeReward = [&] { ++subscribe; };
+  Parts<QuestController, HomingPigeonController, NileRewardController, SubscribeUIController, WorldUIController,
+        IngameAnchorUIController, ToastPopupUIController, TimeFestaManager, AutoTapManager>();
   GameManager* gm = GameSceneOnly();
   for (const char* clip : EgyptManager::kBgmClips) AudioManager::GetSharedInstance()->AddBgmAudioClip(clip, true);
   PlayerStat& p = UserData::GetPlayerData();
   p.isTutorialClear = true;
-  p.isLuxorBuff = true;
+  p.isLuxorBuff = true;  // the festival runs: no festival step at the icon show
+  p.specialBuildingState[SpecialBuildingType::TutankHamen].state = Building_Direction::Build_Complete;
+  DormantManager::Instance->isStack = true;
   const DateTime deviceNow(device_.LocalNowTicks());
   app_->Step();
   ASSERT_TRUE(p.nextNileRewardTime.has_value());
-  // No server time: measured from the device clock.
-  EXPECT_NEAR(static_cast<double>((*p.nextNileRewardTime - deviceNow).ticks), TimeSpan(0, 0, 20, 0).ticks,
-              TimeSpan::TicksPerSecond);
+  // No server time: measured from the device clock (plus the ship's cool-down, none yet).
+  EXPECT_NEAR(static_cast<double>((*p.nextNileRewardTime - deviceNow).ticks), 0.0, TimeSpan::TicksPerSecond);
   EXPECT_EQ(TimeServer::Instance().EventCount(), 2u);
-  EXPECT_EQ(daily, 1);
-  EXPECT_EQ(pigeons, 1);
+  auto steps = StartSteps();
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "QuestController.AddDailyQuestCheckEvent"), 1);
+  EXPECT_EQ(steps.back(), "HomingPigeonController.Initialized");
   Run(0.5);
   // The festival track while the festival buff runs.
   EXPECT_EQ(AudioManager::GetSharedInstance()->GetPlayingBgmIndex(), 1);
+  EXPECT_TRUE(IngameAnchorUIController::Instance->isShowAll);
+  EXPECT_TRUE(ToastPopupUIController::Instance->isShow);
+  EXPECT_TRUE(WorldUIController::Instance->isPigeonIcon);
   EXPECT_FALSE(gm->iconsShown());
-  EXPECT_FALSE(TimeServer::Instance().GetOnServerTimeAction());
+  EXPECT_EQ(TimeServer::Instance().serverTimeRetrieved.ListenerCount(), 0u);
   Run(1.0);
-  EXPECT_EQ(subscribe, 1);
+  steps = StartSteps();
+  EXPECT_EQ(steps.back(), "SubscribeUIController.GetReward");
+  EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
   Run(1.2);
   EXPECT_TRUE(gm->iconsShown());
-  EXPECT_TRUE(TimeServer::Instance().GetOnServerTimeAction());
+  steps = StartSteps();
+  const std::vector<std::string> iconShow(steps.end() - 2, steps.end());
+  EXPECT_EQ(iconShow, (std::vector<std::string>{"AutoTapManager.GameStartAutoTapSetting",
+                                                "WorldUIController.DormantGoldIcon(true)"}));
+  EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_EQ(TimeServer::Instance().serverTimeRetrieved.ListenerCount(), 1u);
+  // The resume action: an advert's return leaves the offline reward alone but clears the flag.
+  AdvertManager::GetSharedInstance()->isAdsShow = true;
+  WorldUIController::Instance->isDormantGoldIcon = false;
+  TimeServer::Instance().serverTimeRetrieved.Invoke();
+  EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_FALSE(AdvertManager::Instance->isAdsShow);
+  TimeServer::Instance().serverTimeRetrieved.Invoke();
+  EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
 }
 
 struct PushCase {
@@ -266,7 +311,7 @@ TEST_P(GetPushTest, TimesFollowWhatIsLeftOnTheOfflineStack) {
   GameManager* gm = GameSceneOnly();
   const PushCase c = GetParam();
   TimeSpan capacity = Functions::GetDormantTime(1);
-  GameManager::hooks.dormantTime = [&] { return capacity - TimeSpan(0, 0, c.minutesLeft, 0); };
+  DormantManager::Instance->dormantTime = capacity - TimeSpan(0, 0, c.minutesLeft, 0);
   gm->GetPush();
   ASSERT_EQ(push_.Scheduled().size(), 2u);
   EXPECT_DOUBLE_EQ(push_.Scheduled()[0].delaySeconds, c.first);
@@ -335,8 +380,8 @@ TEST_F(GameStartTest, LeavingWithAHotelWritesTheExitTimeOnlyWithServerTime) {
 TEST_F(GameStartTest, PausingDuringAnAdvertSkipsTheExitBookkeeping) {
   GameManager* gm = GameSceneOnly();
   app_->Step();
-  GameManager::hooks.isAdsShow = [] { return true; };
-  GameManager::hooks.isSignedIn = [] { return true; };
+  AdvertManager::GetSharedInstance()->isAdsShow = true;
+  GameServicesManager::isSignIn = true;
   gm->OnApplicationPause(true);
   EXPECT_EQ(settings_->GetString("SignIn"), "True");
   EXPECT_TRUE(settings_->GetString("GameData").empty());
@@ -345,11 +390,14 @@ TEST_F(GameStartTest, PausingDuringAnAdvertSkipsTheExitBookkeeping) {
 TEST_F(GameStartTest, LoadingOverlayCyclesItsDots) {
   auto* loading = eng::GameObject::Create("Loading")->AddComponent<LoadingUIController>();
   std::vector<std::string> shown;
-  loading->setLoadingText = [&](const std::string& s) { shown.push_back(s); };
   app_->Step();
   EXPECT_FALSE(loading->isEnabled);
   loading->SetOnUI(1.7f);
-  Run(1.8);
+  shown.push_back(loading->loadingText());
+  for (double t = 0; t < 1.8 - 1e-9; t += kFrame) {
+    app_->Step();
+    if (loading->isEnabled && loading->loadingText() != shown.back()) shown.push_back(loading->loadingText());
+  }
   EXPECT_FALSE(loading->isEnabled);
   const std::vector<std::string> expected{"LOADING", "LOADING.", "LOADING..", "LOADING"};
   EXPECT_EQ(shown, expected);

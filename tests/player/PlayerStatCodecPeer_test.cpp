@@ -140,8 +140,6 @@ TEST(PeerRecordsTest, ANewRecordIsWrittenByteForByteAsDotNetWritesIt) {
   eng::SetDevice(&device);
   UserData::Initialize();
   const std::string ours = UserData::ToStoredText(UserData::GetPlayerData());
-  eng::SetDevice(nullptr);
-  UserData::playerData.reset();
   EXPECT_EQ(ours, Write("new"));
 }
 

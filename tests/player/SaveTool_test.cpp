@@ -42,10 +42,7 @@ class SaveToolTest : public ::testing::Test {
     fs::create_directories(dir_);
     eng::Log::SetConsole(false);
   }
-  void TearDown() override {
-    UserData::playerData.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string P(const char* name) { return (dir_ / name).string(); }
   // A record the game keeps at start.
   static std::string Played(int gem) {

@@ -236,12 +236,13 @@ TEST_F(TimeServerTest, FailureAfterSuccessStopsClockAndEventsUntilTheNextSuccess
   EXPECT_EQ(fired, 1);
 }
 
-TEST_F(TimeServerTest, AfterRetrievalActionRunsAfterEverySuccessAndIsKeptOverEmpty) {
+TEST_F(TimeServerTest, RetrievalIsToldAfterEverySuccessToEachListener) {
   int runs = 0, other = 0;
   TimeServer& ts = Make();
-  ts.SetOnServerTimeAction([&] { ++runs; });
-  ts.SetOnServerTimeAction(nullptr);
-  ASSERT_TRUE(ts.GetOnServerTimeAction());
+  auto first = ts.serverTimeRetrieved.Subscribe([&] {
+    EXPECT_TRUE(ts.HasServerTime());  // the clock is set before the listeners hear of it
+    ++runs;
+  });
   Frames(5);  // the first reads fail
   EXPECT_EQ(runs, 0);
   otherwise_ = Good(kUtcA);
@@ -250,11 +251,16 @@ TEST_F(TimeServerTest, AfterRetrievalActionRunsAfterEverySuccessAndIsKeptOverEmp
     Frames(5);
   }
   EXPECT_EQ(runs, 2);
-  ts.SetOnServerTimeAction([&] { ++other; });
+  auto second = ts.serverTimeRetrieved.Subscribe([&] { ++other; });
   Refocus();
   Frames(5);
-  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(runs, 3);
   EXPECT_EQ(other, 1);
+  first.Reset();
+  Refocus();
+  Frames(5);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(other, 2);
 }
 
 // ---- the event list, with the clock stepped by hand ------------------------------------------

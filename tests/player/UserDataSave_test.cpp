@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/CloudSlots.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -28,17 +29,20 @@ class UserDataSaveTest : public ::testing::Test {
     eng::SetDevice(&device_);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    UserData::hooks = {};
     Reopen();
   }
   void TearDown() override {
     eng::SetSettings(nullptr);
     settings_.reset();
-    UserData::hooks = {};
-    UserData::playerData.reset();
     eng::SetDevice(nullptr);
     eng::Log::SetConsole(true);
     fs::remove_all(dir_);
+  }
+  // What the cloud slot holds now.
+  static std::vector<uint8_t> SlotBytes(eng::FolderCloudSlots& slots) {
+    std::vector<uint8_t> got;
+    slots.Load("EgyptData", false, [&](std::vector<uint8_t> b) { got = std::move(b); }, nullptr);
+    return got;
   }
   // A fresh start of the app on the same file.
   void Reopen() {
@@ -190,24 +194,18 @@ TEST_F(UserDataSaveTest, RecordBeforeTheEndOfTheTutorialStartsOverAndOlderRecord
 
 TEST_F(UserDataSaveTest, CloudSaveGetsTheStoredBytesOnlyWhenAsked) {
   MakePlayed(3);
-  std::vector<uint8_t> sent;
-  bool withLogin = false;
-  UserData::SaveData(true, true);
+  UserData::SaveData(true, true);  // no slots on this platform yet
   EXPECT_TRUE(eng::Log::RecentContains("Not Supported in editor"));
   EXPECT_FALSE(Stored().empty());  // the local store happened anyway
 
+  // The desktop's slots: a file per slot beside the settings.
+  eng::FolderCloudSlots slots(dir_ / "cloud");
+  eng::SetCloudSlots(&slots);
   int successes = 0;
-  UserData::hooks.cloudSave = [&](std::vector<uint8_t> bytes, bool login, std::function<void()> ok,
-                                  std::function<void()>) {
-    sent = std::move(bytes);
-    withLogin = login;
-    ok();
-  };
   UserData::SaveData(false, false, {}, [&] { ++successes; });
-  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(fs::exists(slots.PathOf("EgyptData")));
   UserData::SaveData(true, true, {}, [&] { ++successes; });
-  EXPECT_EQ(Base64::Encode(sent), Stored());
-  EXPECT_TRUE(withLogin);
+  EXPECT_EQ(Base64::Encode(SlotBytes(slots)), Stored());
   EXPECT_EQ(successes, 1);
 }
 
@@ -220,23 +218,19 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
   MakePlayed(7);
   UserData::SaveData();
 
-  std::vector<uint8_t> writtenBack;
-  UserData::hooks.cloudSave = [&](std::vector<uint8_t> b, bool, std::function<void()>, std::function<void()>) {
-    writtenBack = std::move(b);
-  };
+  eng::FolderCloudSlots slots(dir_ / "cloud");
+  eng::SetCloudSlots(&slots);
   int ok = 0, failed = 0;
-  UserData::hooks.cloudLoad = [&](const std::string& name, bool, std::function<void(std::vector<uint8_t>)> success,
-                                  std::function<void()> fail) {
-    EXPECT_EQ(name, "EgyptData");
-    if (name == "EgyptData") success(bytes);
-    else fail();
-  };
+  UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
+  EXPECT_EQ(failed, 1);  // nothing in the slot yet
+  failed = 0;
+  slots.Save("EgyptData", bytes, false, nullptr);
   UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(UserData::GetPlayerData().gem, 40);
   EXPECT_EQ(UserData::GetPlayerData().homingPigeonList->size(), 5u);  // upgraded
   EXPECT_EQ(UserData::FromStoredText(Stored())->gem, 40);             // stored locally
-  EXPECT_EQ(Base64::Encode(writtenBack), Stored());                   // and written back to the cloud
+  EXPECT_EQ(Base64::Encode(SlotBytes(slots)), Stored());              // and written back to the cloud
 
   // Bytes that are not a record, or a copy whose starting buildings are locked, change nothing.
   PlayerStat locked = UserData::GetPlayerData();
@@ -245,8 +239,7 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
     EXPECT_FALSE(UserData::OverwriteData(bad));
     EXPECT_EQ(UserData::GetPlayerData().gem, 40);
   }
-  UserData::hooks.cloudLoad = [&](const std::string&, bool, std::function<void(std::vector<uint8_t>)> success,
-                                  std::function<void()>) { success({9, 9, 9}); };
+  slots.Save("EgyptData", {9, 9, 9}, false, nullptr);
   UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 1);

@@ -1,4 +1,4 @@
-// The new record, the currency properties and their hooks, the daily-quest counter and the
+// The new record, the currency properties and their events, the daily-quest counter and the
 // pigeon pay-out, the validity test and the upgrades of older records.
 #include "player/UserData.h"
 
@@ -16,15 +16,7 @@ constexpr int64_t kOffset = 9LL * 3600 * eng::kTicksPerSecond;
 
 class UserDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::SetDevice(&device_);
-    UserData::hooks = {};
-  }
-  void TearDown() override {
-    UserData::hooks = {};
-    UserData::playerData.reset();
-    eng::SetDevice(nullptr);
-  }
+  void SetUp() override { eng::SetDevice(&device_); }
   eng::ManualDevice device_{kUtcNow, kOffset};
 };
 
@@ -144,17 +136,17 @@ TEST_F(UserDataTest, InitializeRefreshesThroughTheSettersOfTheNewRecord) {
   UserData::Initialize();
   UserData::GetPlayerData().SetCurrentGold(Ulimf(Decimal(500)));
   std::vector<bool> sawNewRecordZero;
-  UserData::hooks.onCurrentGoldChanged = [&] {
+  auto sub1 = UserData::events.currentGoldChanged.Subscribe([&] {
     sawNewRecordZero.push_back(UserData::GetPlayerData().currentGold.IsZero());
-  };
+  });
   int gem = 0;
-  UserData::hooks.onCurrentGemChanged = [&] { ++gem; };
+  auto sub2 = UserData::events.currentGemChanged.Subscribe([&] { ++gem; });
   UserData::Initialize();
   EXPECT_EQ(sawNewRecordZero, std::vector<bool>{true});
   EXPECT_EQ(gem, 1);
 }
 
-TEST_F(UserDataTest, SettersStoreWithoutHooksAndReactWithThem) {
+TEST_F(UserDataTest, SettersStoreWithoutListenersAndNotifyThem) {
   UserData::Initialize();
   PlayerStat& p = UserData::GetPlayerData();
   p.SetCurrentGold(Ulimf(Decimal(1234)));
@@ -165,10 +157,10 @@ TEST_F(UserDataTest, SettersStoreWithoutHooksAndReactWithThem) {
   EXPECT_EQ(p.CurrentGem(), 7);
 
   std::vector<std::string> calls;
-  UserData::hooks.onCurrentGoldChanged = [&] { calls.push_back("gold"); };
-  UserData::hooks.onCurrentSolarChanged = [&] { calls.push_back("solar"); };
-  UserData::hooks.onSecGoldChanged = [&] { calls.push_back("sec"); };
-  UserData::hooks.onCurrentGemChanged = [&] { calls.push_back("gem"); };
+  auto sub3 = UserData::events.currentGoldChanged.Subscribe([&] { calls.push_back("gold"); });
+  auto sub4 = UserData::events.currentSolarChanged.Subscribe([&] { calls.push_back("solar"); });
+  auto sub5 = UserData::events.secGoldChanged.Subscribe([&] { calls.push_back("sec"); });
+  auto sub6 = UserData::events.currentGemChanged.Subscribe([&] { calls.push_back("gem"); });
   p.SetCurrentGold(Ulimf(Decimal(1)));
   p.SetCurrentSolar(Ulimf(Decimal(2)));
   p.SetSecGold(Ulimf(Decimal(3)));
@@ -180,11 +172,11 @@ TEST_F(UserDataTest, SecGoldGrantsMillionaireThenBillionaireOnce) {
   UserData::Initialize();
   PlayerStat& p = UserData::GetPlayerData();
   int millionaire = 0, billionaire = 0;
-  UserData::hooks.grantMillionaire = [&] {
+  auto sub7 = UserData::events.millionaireReached.Subscribe([&] {
     EXPECT_TRUE(UserData::GetPlayerData().isAchievement_Millionaire);
     ++millionaire;
-  };
-  UserData::hooks.grantBillionaire = [&] { ++billionaire; };
+  });
+  auto sub8 = UserData::events.billionaireReached.Subscribe([&] { ++billionaire; });
 
   p.SetSecGold(Ulimf(Decimal(999'999)));
   EXPECT_EQ(millionaire, 0);
@@ -228,7 +220,7 @@ TEST_F(UserDataTest, DailyQuestCountOnlyCountsTodaysOpenQuests) {
   p.GetDailyQuestCount(QuestType::Daily_Gacha, false);
   EXPECT_EQ(p.dailyQuestCount[QuestType::Daily_Gacha], 0);
 
-  UserData::hooks.dailyQuestCheck = [&](QuestType t, bool s) { checks.emplace_back(t, s); };
+  auto sub9 = UserData::events.dailyQuestCounted.Subscribe([&](QuestType t, bool s) { checks.emplace_back(t, s); });
   p.GetDailyQuestCount(QuestType::Daily_Gacha, true);
   p.GetDailyQuestCount(QuestType::Daily_Gacha, false);
   EXPECT_EQ(p.dailyQuestCount[QuestType::Daily_Gacha], 2);
@@ -259,9 +251,9 @@ TEST_F(UserDataTest, PigeonRewardPaysOutAndLeavesThePigeonIdle) {
   p.SetCurrentGold(Ulimf(Decimal(1000)));
   p.SetCurrentGem(3);
   std::vector<int> events;
-  UserData::hooks.onPigeonReward = [&](int n) { events.push_back(n); };
+  auto sub10 = UserData::events.pigeonRewardTaken.Subscribe([&](int n) { events.push_back(n); });
   int goldRefresh = 0;
-  UserData::hooks.onCurrentGoldChanged = [&] { ++goldRefresh; };
+  auto sub11 = UserData::events.currentGoldChanged.Subscribe([&] { ++goldRefresh; });
 
   HomingPigeon& pigeon = (*p.homingPigeonList)[1];
   pigeon.villageType = VillageType::Luxor;

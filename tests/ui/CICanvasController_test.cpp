@@ -161,21 +161,21 @@ TEST(CICanvasControllerTest, TitleCardShowsFadesOutAndStaysSingle) {
   EXPECT_EQ(first->group()->alpha, 1.0f);
 }
 
-TEST(CICanvasControllerTest, LoadingOverlayDimsTheScreenThroughItsSlots) {
+TEST(CICanvasControllerTest, LoadingOverlayDimsTheScreen) {
   Offscreen o;
   if (!o.ok) GTEST_SKIP() << "no OpenGL ES context with SDL's offscreen driver";
 
   auto* title = eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
   title->SetOnOffUI(true);
   LoadingOverlayView view = LoadingOverlayView::Create();
-  ASSERT_TRUE(view.canvasEnabled && view.setLoadingText);
+  ASSERT_NE(view.root, nullptr);
   auto* canvas = view.root->GetComponent<eng::Canvas>();
   EXPECT_FALSE(canvas->enabled()) << "the overlay starts hidden";
   o.Run(0.1);
   Frame under = o.Grab();
 
-  view.canvasEnabled(true);
-  view.setLoadingText("LOADING..");
+  view.SetCanvasEnabled(true);
+  view.SetLoadingText("LOADING..");
   o.Run(0.1);
   EXPECT_EQ(view.root->FindChild("Plate/LoadingText")->GetComponent<eng::Text>()->text(), "LOADING..");
   Frame over = o.Grab();
@@ -188,15 +188,15 @@ TEST(CICanvasControllerTest, LoadingOverlayDimsTheScreenThroughItsSlots) {
   EXPECT_GT(over.light(kW / 2 - 160, kH / 2 - 40, kW / 2 + 160, kH / 2 + 40), 300) << "no loading text";
   EXPECT_TRUE(eng::Screenshot::WritePng((uitest::TempDir("shots") / "loading_overlay.png").string(), over.rgba, over.w, over.h));
 
-  view.canvasEnabled(false);
+  view.SetCanvasEnabled(false);
   o.Run(0.1);
   EXPECT_EQ(o.Grab().rgba, under.rgba);
 
-  // Slots outlive the overlay harmlessly.
+  // The view outlives the overlay harmlessly.
   eng::GameObject::Destroy(view.root);
   o.Run(0.05);
-  view.canvasEnabled(true);
-  view.setLoadingText("LOADING");
+  view.SetCanvasEnabled(true);
+  view.SetLoadingText("LOADING");
 }
 
 }  // namespace

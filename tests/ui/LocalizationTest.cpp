@@ -246,17 +246,17 @@ TEST(LocalizationTest, LoadingLineComesFromTheLanguageTable) {
   auto* m = env.MakeManager();
   LoadingOverlayView view = LoadingOverlayView::Create();
   auto* line = view.root->FindChild("Plate/LoadingText")->GetComponent<eng::Text>();
-  view.canvasEnabled(true);
-  view.setLoadingText("LOADING");
+  view.SetCanvasEnabled(true);
+  view.SetLoadingText("LOADING");
   EXPECT_EQ(line->text(), "読み込み中");
   EXPECT_EQ(line->font(), eng::FontAsset::Get("Japanese"));
-  view.setLoadingText("LOADING..");
+  view.SetLoadingText("LOADING..");
   EXPECT_EQ(line->text(), "読み込み中..");
   m->ChangeLanguage(Lang::Russian);
   EXPECT_EQ(line->text(), "ЗАГРУЗКА..");
   m->ChangeLanguage(Lang::English);
   EXPECT_EQ(line->text(), "LOADING..");
-  view.setLoadingText("LOADING.");
+  view.SetLoadingText("LOADING.");
   EXPECT_EQ(line->text(), "LOADING.");
   // Every language has its own word, and its font can draw it.
   for (int i = 0; i < LocalizationParsingManager::kLanguageCount; ++i) {

@@ -24,7 +24,8 @@
 #include "ui/PanelController.h"
 #include "ui/PopupFunction.h"
 #include "ui/PopupUIController.h"
-#include "ui/UIHooks.h"
+#include "player/UserData.h"
+#include "quests/TutorialManager.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ struct Shell {
   uitest::StoredSettings stored;
   uitest::Env env;
   LocalizationParsingManager* loc = nullptr;
-  int quits = 0;
-  Shell() {
-    UIHooks::ResetAll();
-    UIHooks::quitApplication = [this] { ++quits; };
-    loc = env.MakeManager();
-  }
-  ~Shell() { UIHooks::ResetAll(); }
+  Shell() { loc = env.MakeManager(); }
+  bool quit() const { return env.app->quitRequested(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) env.app->Step();
   }
@@ -143,13 +139,13 @@ TEST(BackButtonTest, StackOrderBoardThenQuitPromptThenNo) {
   popup->cancelButton->PointerUp(true);  // "Button_No"
   shell.Seconds(0.3);
   EXPECT_FALSE(popup->gameObject()->activeSelf());
-  EXPECT_EQ(shell.quits, 0);
+  EXPECT_FALSE(shell.quit());
   EXPECT_EQ(back->backButtonEventList().size(), 1u);
 
   shell.Back();  // asked again, and this time "Button_Yes"
   shell.Seconds(0.3);
   popup->OnOk();
-  EXPECT_EQ(shell.quits, 1);
+  EXPECT_TRUE(shell.quit());
 
   // Removing takes the first equal entry wherever it is.
   back->ClearBackButtonEvent();
@@ -230,42 +226,41 @@ TEST(ButtonActionTest, TutorialGateAndPressFeedback) {
   auto* anim = go->AddComponent<eng::UIAnimator>();
   auto* action = go->AddComponent<ButtonAction>();
   action->buttonTouchable = 2;
-  std::vector<std::string> sounds;
-  UIHooks::playSound = [&](const std::string& path, float v) {
-    sounds.push_back(path);
-    EXPECT_FLOAT_EQ(v, 0.8f);
+  // Each accepted press is heard once through the effect player; a refused one is silent.
+  std::vector<uint64_t> voices;
+  auto heard = [&] {
+    const uint64_t v = AudioManager::Instance ? AudioManager::Instance->sfxSource()->lastOneShotVoice() : 0;
+    if (v != 0 && (voices.empty() || voices.back() != v)) voices.push_back(v);
+    return voices.size();
   };
-  int gate = 5;
-  UIHooks::tutorialTouchable = [&] { return gate; };
+  UserData::Initialize();
+  auto* tutorial = eng::GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+  tutorial->touchable = 5;
   b->PointerDown();
   b->PointerUp(false);
   EXPECT_EQ(anim->triggerCount("Pressed"), 0);
-  gate = 2;  // its own target
+  EXPECT_EQ(heard(), 0u);
+  tutorial->touchable = 2;  // its own target
   b->PointerDown();
   b->PointerUp(false);
   EXPECT_EQ(anim->triggerCount("Pressed"), 1);
-  gate = 5;
+  EXPECT_EQ(heard(), 1u);
+  tutorial->touchable = 5;
   action->isSettingButton = true;  // settings buttons always answer
   b->PointerDown();
   EXPECT_EQ(anim->triggerCount("Pressed"), 2);
-  gate = 0;
+  EXPECT_EQ(heard(), 2u);
+  tutorial->touchable = 0;
   action->isTutorialEndAction = true;
-  bool complete = false;
-  UIHooks::isTutorialComplete = [&] { return complete; };
+  UserData::GetPlayerData().isTutorialClear = false;
   b->PointerDown();
   EXPECT_EQ(anim->triggerCount("Pressed"), 2);
-  complete = true;
+  EXPECT_EQ(heard(), 2u);
+  UserData::GetPlayerData().isTutorialClear = true;
   b->PointerDown();
   EXPECT_EQ(anim->triggerCount("Pressed"), 3);
-  EXPECT_EQ(sounds, std::vector<std::string>(3, "Sounds/sfx/ui_button"));
-
-  // With no sound hook installed the press is still heard, through the effect player.
-  UIHooks::playSound = nullptr;
-  b->PointerDown();
-  ASSERT_NE(AudioManager::Instance, nullptr);
-  const uint64_t voice = AudioManager::Instance->sfxSource()->lastOneShotVoice();
-  ASSERT_NE(voice, 0u);
-  EXPECT_NEAR(eng::Audio::VoiceGain(voice), 0.8f, 0.01f);
+  EXPECT_EQ(heard(), 3u);
+  EXPECT_NEAR(eng::Audio::VoiceGain(voices.back()), 0.8f, 0.01f);
 
   // Buttons from layout files get the same feedback, configured by their attributes.
   ButtonAction::InstallLayoutHook();

@@ -7,14 +7,11 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelCache.h"
-#include "engine/render/Physics.h"
 #include "engine/render/SceneData.h"
 #include "engine/render/SceneLoader.h"
-#include "engine/render/WorldPreview.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace {
@@ -116,68 +113,6 @@ TEST(SceneLoader, ABadFileBuildsNothing) {
   EXPECT_NE(error.find("name"), std::string::npos);
   EXPECT_TRUE(eng::SceneLoader::LoadFromText("{", &error).empty());
   EXPECT_EQ(eng::GameObject::Find("A", true), nullptr);
-}
-
-struct Frame {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  glm::vec3 At(int x, int y) const {  // y from the top
-    const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
-};
-
-TEST(WorldRenderer, DrawsTheLateGameMapWithSkyAndGround) {
-  Env env;
-  eng::AppConfig cfg;
-  cfg.video = eng::AppConfig::Video::Offscreen;
-  cfg.width = 640;
-  cfg.height = 360;
-  eng::Application app(cfg);
-  if (!app.Init() || !app.hasGraphics()) GTEST_SKIP() << "no offscreen GL context here";
-  ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene").empty());
-  eng::WorldPreviewOptions opt;
-  opt.ingameCamera = false;  // the title view shows the sky too
-  eng::WorldPreview::ShowLateGame(opt);
-  eng::WorldRenderer* renderer = eng::WorldRenderer::Install(app);
-  for (int i = 0; i < 2; ++i) app.Step();
-  Frame f;
-  ASSERT_TRUE(app.ReadLastFrame(f.rgba, f.w, f.h));
-  ASSERT_EQ(f.w, 640);
-  std::filesystem::create_directories("artefacts");
-  eng::Screenshot::WritePng("artefacts/world_title_view.png", f.rgba, f.w, f.h);
-
-  const auto& s = renderer->stats();
-  EXPECT_LE(s.drawCalls, 150);
-  EXPECT_GT(s.triangles, 20000);
-  // Sky at the top: bluish; ground in the middle and bottom: warm sand (red above blue).
-  glm::vec3 sky = f.At(320, 2);
-  EXPECT_GT(sky.b, sky.r) << sky.r << " " << sky.g << " " << sky.b;
-  int sand = 0, distinct = 0;
-  glm::vec3 last(-1.0f);
-  for (int y = 120; y < 360; y += 8)
-    for (int x = 0; x < 640; x += 8) {
-      glm::vec3 c = f.At(x, y);
-      sand += c.r > c.b + 0.15f && c.r > 0.45f;
-      distinct += glm::length(c - last) > 0.02f;
-      last = c;
-    }
-  EXPECT_GT(sand, 600);     // most of the ground reads as sand
-  EXPECT_GT(distinct, 300);  // not a flat fill: buildings, palms, shadows
-
-  // A village can be picked through the screen point it is drawn at.
-  eng::GameObject* village = eng::GameObject::Find("AllVillageContainer/Village_0_Neo_Abydos", true);
-  ASSERT_NE(village, nullptr);
-  eng::Camera* cam = eng::Camera::main();
-  ASSERT_NE(cam, nullptr);
-  glm::vec3 target = village->transform().position() + glm::vec3(0, 0.5f, 0);
-  glm::vec4 clip = cam->ProjectionMatrix(640.0f / 360.0f) * cam->ViewMatrix() * glm::vec4(target, 1.0f);
-  glm::vec2 screen((clip.x / clip.w * 0.5f + 0.5f) * 640.0f, (clip.y / clip.w * 0.5f + 0.5f) * 360.0f);
-  auto hit = eng::Physics::Raycast(cam->ScreenPointToRay(screen, 640, 360), 200.0f, eng::SceneLoader::LayerMask("Tile"));
-  ASSERT_TRUE(hit);
-  EXPECT_TRUE(hit->gameObject == village || hit->gameObject->Path().find(village->name()) != std::string::npos) << hit->gameObject->Path();
-  // Out of reach beyond 200 units there is nothing to pick on that layer.
-  EXPECT_FALSE(eng::Physics::Raycast(eng::Ray{{0, 500, 0}, {0, 1, 0}}, 200.0f, eng::SceneLoader::LayerMask("Tile")));
 }
 
 }  // namespace

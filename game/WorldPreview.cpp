@@ -1,4 +1,4 @@
-#include "engine/render/WorldPreview.h"
+#include "game/WorldPreview.h"
 
 #include <string>
 
@@ -7,8 +7,9 @@
 #include "engine/render/FigureAnimator.h"
 #include "engine/render/SceneData.h"
 #include "engine/render/SceneLoader.h"
+#include "game/DayNightController.h"
 
-namespace eng {
+using namespace eng;
 
 namespace {
 
@@ -22,6 +23,7 @@ void ForEach(GameObject* g, const std::function<void(GameObject*)>& fn) {
   for (std::size_t i = 0; i < g->childCount(); ++i) ForEach(g->GetChild(i), fn);
 }
 
+// The world's top-level objects, as the scene file names them.
 std::vector<GameObject*> Roots() {
   std::vector<GameObject*> out;
   for (const char* n : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile", "AnimalContainer", "CameraRoot",
@@ -31,13 +33,6 @@ std::vector<GameObject*> Roots() {
 }
 
 }  // namespace
-
-void WorldPreview::ShowNightLights(bool on) {
-  for (GameObject* root : Roots())
-    ForEach(root, [&](GameObject* g) {
-      if (g->name() == "Night_Environment") g->SetActive(on);
-    });
-}
 
 std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& options) {
   if (GameObject* villages = GameObject::Find("AllVillageContainer", true)) {
@@ -138,8 +133,6 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
       people.push_back(p);
     }
   }
-  ShowNightLights(options.night);
+  DayNightController::ShowNightLights(options.night);
   return people;
 }
-
-}  // namespace eng

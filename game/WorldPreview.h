@@ -6,8 +6,8 @@
 #include <vector>
 
 namespace eng {
-
 class GameObject;
+}
 
 struct WorldPreviewOptions {
   int villagers = 40;
@@ -21,9 +21,5 @@ class WorldPreview {
  public:
   // Applies the late-game look to a scene built by SceneLoader from the game scene file.
   // Returns the villager objects it made.
-  static std::vector<GameObject*> ShowLateGame(const WorldPreviewOptions& options = {});
-  // Shows or hides every "Night_Environment" part under the active objects.
-  static void ShowNightLights(bool on);
+  static std::vector<eng::GameObject*> ShowLateGame(const WorldPreviewOptions& options = {});
 };
-
-}  // namespace eng

@@ -1,0 +1,46 @@
+#include "engine/StaticReset.h"
+
+#include <vector>
+
+#include "engine/CloudSlots.h"
+#include "engine/Device.h"
+#include "engine/LocalNotifications.h"
+#include "engine/Log.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/UILayout.h"
+
+namespace eng {
+
+namespace {
+std::vector<std::function<void()>>& Registered() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+void OnResetStatics(std::function<void()> reset) { Registered().push_back(std::move(reset)); }
+
+void ResetStatics() {
+  for (const auto& reset : Registered()) reset();
+  SetDevice(nullptr);
+  SetSettings(nullptr);
+  SetLocalNotifications(nullptr);
+  SetCloudSlots(nullptr);
+  SceneRegistry::Clear();
+  Time::Reset();
+  Canvas::ClearWorldCamera();
+  Audio::Close();
+  AudioClip::ClearCache();
+  FontAsset::ClearCache();
+  UILayout::SetTextKeyHook(nullptr);
+  UILayout::SetButtonHook(nullptr);
+  Log::ClearRecent();
+}
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "world/PyramidController.h"
+
+#include "player/UserData.h"
+
+void PyramidController::PyramidModelSetting() { modelLevel = UserData::GetPlayerData().currentPyramidLevel; }
