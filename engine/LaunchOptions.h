@@ -9,6 +9,7 @@
 //                        $XDG_DATA_HOME/sandreach/settings.db, ~/.local/share/sandreach/settings.db)
 //   --size WxH           window size (default 1280x720)
 //   --time-server URL    web server whose Date header gives the server time
+//   --fail-on-error-log  exit with status 3 when the log holds an error line (tests, CI)
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct LaunchOptions {
   int width = 1280;
   int height = 720;
   bool help = false;
+  bool failOnErrorLog = false;
   std::string error;  // non-empty: the command line was not understood
 
   static LaunchOptions Parse(const std::vector<std::string>& args);

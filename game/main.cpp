@@ -66,5 +66,12 @@ int main(int argc, char** argv) {
   app.MarkStartupScene(SceneLoadManager::kGameScene);
   GameScenes::Register();
   eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
-  return app.Run(options.seconds);
+  const int status = app.Run(options.seconds);
+  // A caught exception or a failed load is only logged and the game goes on; a test run asks for
+  // such a run to count as failed.
+  if (status == 0 && options.failOnErrorLog && eng::Log::ErrorCount() > 0) {
+    std::fprintf(stderr, "sandreach: %zu error line(s) in the log (--fail-on-error-log)\n", eng::Log::ErrorCount());
+    return 3;
+  }
+  return status;
 }
