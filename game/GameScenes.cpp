@@ -20,6 +20,7 @@
 #include "ui/CICanvasController.h"
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/TermsUIController.h"
 
 namespace GameScenes {
 
@@ -54,6 +55,10 @@ void EnsurePersistentManagers() {
 void BuildTitleScene(eng::Scene&) {
   EnsurePersistentManagers();
   if (eng::Application* app = eng::Application::Current()) app->SetClearColor({0.93f, 0.78f, 0.52f, 1.0f});
+  // The terms window is built only when the title scene asks for it, and goes with the scene.
+  CISceneManager::hooks.openTerms = [](std::function<void()> onAgree) {
+    if (TermsUIController* terms = TermsUIController::Create()) terms->OpenUI(std::move(onAgree));
+  };
   eng::GameObject::Create("CISceneManager")->AddComponent<CISceneManager>();
 }
 
