@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UILayout.h"
+#include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizationParsingManager.h"
 
 namespace {
@@ -58,7 +59,16 @@ bool TermsUIController::OnEngineCreate() {
 }
 
 void TermsUIController::OnDestroy() {
+  if (backRegistered_)
+    AndroidBackButtonManager::GetSharedInstance()->RemoveBackButtonEvent(
+        BackButtonCallback::Of(this, &TermsUIController::BackButtonEvent));
   if (Instance == this) Instance = nullptr;
+}
+
+void TermsUIController::BackButtonEvent() {
+  // The press took this entry off the stack; put it back.
+  AndroidBackButtonManager::GetSharedInstance()->SetBackButtonEvent(
+      BackButtonCallback::Of(this, &TermsUIController::BackButtonEvent));
 }
 
 void TermsUIController::Awake() {
@@ -91,7 +101,13 @@ void TermsUIController::Awake() {
 
 void TermsUIController::OpenUI(std::function<void()> onAgree) {
   onAgree_ = std::move(onAgree);
+  eng::Log::Info("terms window open: waiting for the player to accept");
   SetOnPanel();
+  if (!backRegistered_) {
+    AndroidBackButtonManager::GetSharedInstance()->SetBackButtonEvent(
+        BackButtonCallback::Of(this, &TermsUIController::BackButtonEvent));
+    backRegistered_ = true;
+  }
   FitContent(termsScroll, termsText_, termsShown_);
   FitContent(privacyScroll, privacyText_, privacyShown_);
   for (eng::ScrollRect* s : {termsScroll, privacyScroll})
@@ -105,7 +121,14 @@ eng::Routine TermsUIController::EnableScrollingAfter(float seconds) {
     if (s) s->vertical = true;
 }
 
-void TermsUIController::CloseUI() { ClosePanel(); }
+void TermsUIController::CloseUI() {
+  if (backRegistered_) {
+    AndroidBackButtonManager::GetSharedInstance()->RemoveBackButtonEvent(
+        BackButtonCallback::Of(this, &TermsUIController::BackButtonEvent));
+    backRegistered_ = false;
+  }
+  ClosePanel();
+}
 
 void TermsUIController::ToggleTerms() {
   isTerms = !isTerms;

@@ -49,6 +49,9 @@ class TermsUIController final : public PanelController {
   void OpenTermsPage();
   void OpenPrivacyPage();
   static std::string PageAddress(const std::string& name, bool korean);
+  // The back key while the window is open: nothing. The quit prompt under it would open behind
+  // the window (and the title card), out of sight.
+  void BackButtonEvent();
 
   void Awake() override;
   void Update() override;
@@ -62,6 +65,7 @@ class TermsUIController final : public PanelController {
   static void FitContent(eng::ScrollRect* scroll, eng::Text* text, std::string& shown);
   std::function<void()> onAgree_;
   bool agreed_ = false;
+  bool backRegistered_ = false;
   eng::Text* termsText_ = nullptr;
   eng::Text* privacyText_ = nullptr;
   std::string termsShown_, privacyShown_;

@@ -20,11 +20,21 @@ if(TARGET sandreach)
   add_test(NAME engine.SandreachErrorLineFailsTheRun
     COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/nodata\" && \"$0\" --headless --fail-on-error-log --seconds 0.5 --data \"$1/nodata\" --settings \"$1/settings.db\" > \"$1/run.log\" 2>&1; rc=$?; cat \"$1/run.log\"; [ $rc -eq 3 ] && grep -q 'error line(s) in the log' \"$1/run.log\""
             $<TARGET_FILE:sandreach> ${_eng_run_dir}/errors)
+  # A Korean player's first launch: the title waits behind the terms window (its parchment covers
+  # the middle of the frame where the title card shows pyramids).
+  add_test(NAME engine.SandreachKoreanLaunchShowsTheTerms
+    COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --fail-on-error-log --seconds 1.5 --screenshot \"$1/terms.png\" --settings \"$1/settings.db\" > \"$1.log\" 2>&1; rc=$?; cat \"$1.log\"; [ $rc -eq 0 ] && grep -q 'terms window open' \"$1.log\" && \"$2\" \"$1/terms.png\" --min-colours 200 --hue sand 0.2,0.3,0.8,0.7 0.5"
+            $<TARGET_FILE:sandreach> ${_eng_run_dir}/korean $<TARGET_FILE:frame_check>)
   set_tests_properties(engine.SandreachHeadlessRun engine.SandreachHeadlessScreenshot
                        engine.SandreachHeadlessMapScreenshot engine.SandreachErrorLineFailsTheRun PROPERTIES
     LABELS "engine"
     TIMEOUT 60
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
+    # A pinned language: the device language decides whether the terms window stands in the way.
+    ENVIRONMENT "LC_ALL=en_US.UTF-8;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
+  set_tests_properties(engine.SandreachKoreanLaunchShowsTheTerms PROPERTIES
+    LABELS "engine"
+    TIMEOUT 60
+    ENVIRONMENT "LC_ALL=ko_KR.UTF-8;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
   # frame_check itself: a black frame, a one-colour frame and the title card taken for the map are
   # refused; the reference shots of the title and the map pass.
   add_test(NAME engine.FrameCheckRefusesFlatFrames

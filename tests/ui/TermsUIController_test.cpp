@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Screenshot.h"
 #include "engine/Url.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,11 @@
 #include "engine/ui/Text.h"
 #include "tests/tools/FrameCheck.h"
 #include "tests/ui/UiTestEnv.h"
+#include "ui/AndroidBackButtonManager.h"
 #include "ui/CICanvasController.h"
+#include "ui/PopupFunction.h"
+#include "ui/PopupUIController.h"
+#include "ui/UIHooks.h"
 #include "ui/TermsUIController.h"
 
 namespace {
@@ -91,6 +96,35 @@ TEST(TermsUIControllerTest, OnlyBothBoxesTickedRecordTheAgreementAndOnlyOnce) {
   terms->TogglePrivacy();
   terms->TogglePrivacy();
   EXPECT_EQ(agreed, 1);
+}
+
+TEST(TermsUIControllerTest, TheBackKeyKeepsThePlayerOnTheWindow) {
+  TermsFixture f;
+  ASSERT_TRUE(f.Init());
+  UIHooks::ResetAll();
+  int quits = 0;
+  UIHooks::quitApplication = [&] { ++quits; };
+  PopupFunction::Initialized();  // the quit prompt at the bottom of the stack
+  auto* back = AndroidBackButtonManager::GetSharedInstance();
+  TermsUIController* terms = TermsUIController::Create();
+  ASSERT_NE(terms, nullptr);
+  terms->OpenUI();
+  f.Seconds(0.3);
+  for (int i = 0; i < 2; ++i) {
+    eng::Input::InjectKey(eng::Key::Escape, true);
+    f.env.app->Step();
+    eng::Input::InjectKey(eng::Key::Escape, false);
+    f.env.app->Step();
+  }
+  EXPECT_TRUE(terms->isOpen());
+  EXPECT_TRUE(PopupUIController::Instance == nullptr || !PopupUIController::Instance->gameObject()->activeSelf())
+      << "the quit prompt opened behind the window";
+  EXPECT_EQ(back->backButtonEventList().size(), 2u);
+  terms->ToggleTerms();
+  terms->TogglePrivacy();
+  EXPECT_EQ(back->backButtonEventList().size(), 1u) << "only the quit prompt is left";
+  EXPECT_EQ(quits, 0);
+  UIHooks::ResetAll();
 }
 
 TEST(TermsUIControllerTest, ScrollingStartsAFifthOfASecondAfterOpeningAndTheTextsScroll) {
