@@ -18,6 +18,8 @@ constexpr const uint64_t (&kPow10)[20] = pow10::kU64;
 // v / 10^s with a constant divisor per scale, which compiles to a multiply instead of a divide.
 inline uint64_t DivPow10(uint64_t v, int s) {
   switch (s) {
+  // One case per scale, laid out by hand.
+  // clang-format off
 #define SR_CASE(n) \
   case n:          \
     return v / kPow10[n];
@@ -25,6 +27,7 @@ inline uint64_t DivPow10(uint64_t v, int s) {
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
 #undef SR_CASE
+    // clang-format on
     default:
       return 0;
   }
@@ -258,6 +261,8 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
 
 void SubMultiplySmall(const Ulimf& x, const Decimal& f, Ulimf& res) {
   switch (f.Scale()) {
+  // One case per scale, laid out by hand.
+  // clang-format off
 #define SR_CASE(n) \
   case n:          \
     return SubMultiplyScaled<n>(x, f, res);
@@ -265,6 +270,7 @@ void SubMultiplySmall(const Ulimf& x, const Decimal& f, Ulimf& res) {
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
 #undef SR_CASE
+    // clang-format on
   }
 }
 
@@ -465,6 +471,8 @@ bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   const uint64_t fm = vm - t * kPow10[scale];
   if (t >= 1000 || (fm >> 32) != 0) return false;
   switch (scale) {
+  // One case per scale, laid out by hand.
+  // clang-format off
 #define SR_CASE(n)                                   \
   case n:                                            \
     MultiplyEveryday<n>(x, uint32_t(t), fm, out);    \
@@ -473,6 +481,7 @@ bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
 #undef SR_CASE
+    // clang-format on
   }
   return false;
 }

@@ -28,7 +28,7 @@ const char* Env(const char* name) {
 
 std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
-         "                 [--settings FILE] [--size WxH] [--time-server URL]\n"
+         "                 [--settings FILE] [--size WxH] [--time-server URL] [--fail-on-error-log]\n"
          "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json]\n";
 }
 
@@ -63,6 +63,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fail-on-error-log") {
+      o.failOnErrorLog = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {

@@ -13,6 +13,7 @@
 //                        unless --seconds is given
 //   --script-out DIR     where the script's relative screenshot names go (default: working folder)
 //   --dump-state F.json  the game writes its main state to F.json at quit
+//   --fail-on-error-log  exit with status 3 when the log holds an error line (tests, CI)
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct LaunchOptions {
   int width = 1280;
   int height = 720;
   bool help = false;
+  bool failOnErrorLog = false;
   std::string error;  // non-empty: the command line was not understood
 
   static LaunchOptions Parse(const std::vector<std::string>& args);

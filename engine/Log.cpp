@@ -17,6 +17,7 @@ struct LogState {
   bool consoleOn = true;
   std::deque<std::string> recent;
   std::size_t capacity = 512;
+  std::size_t errors = 0;
 
   LogState() {
     console = std::make_shared<spdlog::logger>("sandreach", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -39,6 +40,7 @@ void Write(spdlog::level::level_enum level, const char* tag, std::string_view me
   line.reserve(message.size() + 12);
   line.append("[").append(tag).append("] ").append(message);
   s.recent.push_back(std::move(line));
+  if (level == spdlog::level::err) ++s.errors;
   while (s.recent.size() > s.capacity) s.recent.pop_front();
 }
 
@@ -100,6 +102,18 @@ void Log::SetRecentCapacity(std::size_t lines) {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.capacity = lines == 0 ? 1 : lines;
   while (s.recent.size() > s.capacity) s.recent.pop_front();
+}
+
+std::size_t Log::ErrorCount() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.errors;
+}
+
+void Log::ResetErrorCount() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.errors = 0;
 }
 
 void Log::Flush() {

@@ -28,6 +28,9 @@ class Log {
   static bool RecentContains(std::string_view text);
   static void ClearRecent();
   static void SetRecentCapacity(std::size_t lines);
+  // Error lines written since the start (or the last ResetErrorCount), however many the tail kept.
+  static std::size_t ErrorCount();
+  static void ResetErrorCount();
   static void Flush();
 };
 

@@ -6,8 +6,7 @@
 #include "game/EgyptManager.h"
 #include "game/SceneLoadManager.h"
 #include "ui/CICanvasController.h"
-
-CISceneManager::Hooks CISceneManager::hooks;
+#include "ui/TermsUIController.h"
 
 void CISceneManager::Start() { StartCoroutine(StartRoutine()); }
 
@@ -25,7 +24,8 @@ eng::Routine CISceneManager::StartRoutine() {
     isAgree = true;
   } else {
     isAgree = false;
-    if (hooks.openTerms) hooks.openTerms([this] { AgreeTerms(); });
+    // The window is built only when asked for, and goes with the title scene.
+    if (TermsUIController* terms = TermsUIController::Create()) terms->OpenUI([this] { AgreeTerms(); });
   }
   CheckAvailableChangeScene();
 }

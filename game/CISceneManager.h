@@ -1,18 +1,11 @@
 #pragma once
 // The title scene: shows the title, asks Korean players to accept the terms once, and moves on
 // to the game scene as soon as both data tables are loaded and the terms are settled.
-#include <functional>
-
 #include "engine/Routine.h"
 #include "engine/SingletonBehaviour.h"
 
 class CISceneManager : public eng::SingletonBehaviour<CISceneManager> {
  public:
-  struct Hooks {
-    std::function<void(std::function<void()>)> openTerms;  // TermsUIController.OpenUI(onAgree)
-  };
-  static Hooks hooks;
-
   static constexpr const char* kTermsAgreeKey = "TermsAgree";
 
   // Moves on to the game scene when everything is ready; otherwise does nothing (the last thing

@@ -1,19 +1,19 @@
 #include "game/ResetAllStatics.h"
 
 #include "engine/StaticReset.h"
-#include "game/CISceneManager.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
+#include "ui/TermsUIController.h"
 
 void ResetAllStatics() {
-  CISceneManager::hooks = {};
   GameServicesManager::isSignIn = false;
   AudioManager::bgmAudioSourceList.clear();
   LocalizationParsingManager::ResetTable();
-  PopupUIController::Instance = nullptr;  // a panel: it keeps its Instance by hand
+  PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
+  TermsUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

@@ -94,5 +94,11 @@ int main(int argc, char** argv) {
     rc = 3;
   }
   if (!StateDump::ok() && rc == 0) rc = 1;
+  // A caught exception or a failed load is only logged and the game goes on; a test run asks for
+  // such a run to count as failed.
+  if (rc == 0 && options.failOnErrorLog && eng::Log::ErrorCount() > 0) {
+    std::fprintf(stderr, "sandreach: %zu error line(s) in the log (--fail-on-error-log)\n", eng::Log::ErrorCount());
+    rc = 3;
+  }
   return rc;
 }

@@ -29,12 +29,12 @@ TEST(Decimal, FloatRoundsToSevenDigitsDoubleToFifteen) {
   EXPECT_EQ(Decimal::FromDouble(1.15).ToString(), "1.15");
   EXPECT_EQ(Decimal::FromDouble(1.0 / 3.0).ToString(), "0.333333333333333");
   EXPECT_THROW(Decimal::FromFloat(1e30f), DecimalOverflowError);
-  EXPECT_FLOAT_EQ(1.15_m .ToFloat(), 1.15f);
+  EXPECT_FLOAT_EQ((1.15_m).ToFloat(), 1.15f);
 }
 
 TEST(Decimal, ComparesByValueAndTruncatesTowardZero) {
   EXPECT_EQ(1.5_m, 1.50_m);
-  EXPECT_FALSE(1.5_m .SameBits(1.50_m));
+  EXPECT_FALSE((1.5_m).SameBits(1.50_m));
   EXPECT_LT(-5.2_m, -5.1_m);
   EXPECT_EQ(Decimal(0), -0.000_m);
   EXPECT_EQ((-7.9_m).Truncate().ToString(), "-7");

@@ -9,9 +9,11 @@ namespace {
 TEST(LaunchOptionsTest, ParsesTheFlags) {
   auto o = eng::LaunchOptions::Parse(
       {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/",
-       "--script", "play.txt", "--script-out=shots", "--dump-state", "state.json"});
+       "--script", "play.txt", "--script-out=shots", "--dump-state", "state.json", "--fail-on-error-log"});
   EXPECT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.failOnErrorLog);
+  EXPECT_FALSE(eng::LaunchOptions::Parse({"--headless"}).failOnErrorLog);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.dataDir, "d");

@@ -356,8 +356,11 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndOthersStillRun) {
   };
   eng::GameObject::Create("T")->AddComponent<Thrower>();
   eng::GameObject::Create("A")->AddComponent<Recorder>("a");
+  const std::size_t errorsBefore = eng::Log::ErrorCount();
   app.Step(0.016);
   EXPECT_TRUE(eng::Log::RecentContains("boom"));
+  // Counted as an error line, which is what makes a run with --fail-on-error-log fail.
+  EXPECT_EQ(eng::Log::ErrorCount(), errorsBefore + 1);
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.Update"), g_calls.end());
 }
 

@@ -1,6 +1,7 @@
 // The game scene end to end on an offscreen GL ES context: the world is built from the scene
 // file, the title view glides to the map and the frame at quit is written as a PNG.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/render/WorldRenderer.h"
 #include "game/WorldSceneComponents.h"
+#include "tests/tools/FrameCheck.h"
 
 namespace {
 
@@ -33,7 +35,15 @@ TEST(CameraGameSceneFrame, TheMapIsDrawnAfterTheTitleGlideAndFiguresAreLogged) {
   eng::Log::ClearRecent();
   EXPECT_EQ(app.Run(3.5), 0);
   app.Shutdown();
-  EXPECT_TRUE(std::filesystem::exists("artefacts/game_scene_after_glide.png"));
+  // The map itself, not just a PNG: river along the top, sand over the rest.
+  framecheck::Image shot;
+  int n = 0;
+  unsigned char* px = stbi_load("artefacts/game_scene_after_glide.png", &shot.w, &shot.h, &n, 4);
+  ASSERT_NE(px, nullptr);
+  shot.rgba.assign(px, px + static_cast<std::size_t>(shot.w) * shot.h * 4);
+  stbi_image_free(px);
+  EXPECT_EQ(framecheck::CheckPicture(shot, {.minColours = 500}), "");
+  for (const auto& rule : framecheck::MapRules()) EXPECT_EQ(framecheck::CheckHue(shot, rule), "");
   EXPECT_TRUE(eng::Log::RecentContains("draw calls: "));
   EXPECT_TRUE(eng::Log::RecentContains("triangles: "));
   EXPECT_TRUE(eng::Log::RecentContains("frame ms: "));

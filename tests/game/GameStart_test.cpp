@@ -32,6 +32,7 @@
 #include "game/HomingPigeonController.h"
 #include "game/LoadingUIController.h"
 #include "game/NileRewardController.h"
+#include "game/ResetAllStatics.h"
 #include "game/SceneLoadManager.h"
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
@@ -52,6 +53,8 @@
 #include "ui/WorldUIController.h"
 #include "world/AllVillageContainer.h"
 #include "world/SpecialBuildingContainer.h"
+#include "ui/TermsUIController.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -178,30 +181,61 @@ TEST_F(GameStartTest, OutsideKoreaTheGameSceneFollowsFourTenthsOfASecondAfterThe
   EXPECT_EQ(AudioManager::bgmAudioSourceList[1]->clip->path(), "Sounds/bgm/bgm_festival");
 }
 
-TEST_F(GameStartTest, KoreanPlayersStayOnTheTitleUntilTheyAcceptTheTerms) {
+// The terms window of the title scene, driven through its buttons as a player presses them.
+TEST_F(GameStartTest, KoreanPlayersStayOnTheTitleUntilTheyTickBothBoxes) {
   device_.SetLanguage("Korean");
-  std::function<void()> accept;
-  CISceneManager::hooks.openTerms = [&](std::function<void()> onAgree) { accept = std::move(onAgree); };
   EXPECT_LT(LaunchUntilGameScene(2.0), 0);  // both tables loaded long ago, still waiting
-  ASSERT_TRUE(accept);
+  TermsUIController* terms = TermsUIController::Instance;
+  ASSERT_NE(terms, nullptr) << "the title scene did not open the terms window";
+  EXPECT_TRUE(terms->isOpen());
   EXPECT_EQ(settings_->GetInt("TermsAgree"), 0);
-  accept();
+  auto press = [](eng::Button* b) {
+    ASSERT_NE(b, nullptr);
+    b->PointerDown();
+    b->PointerUp(true);
+  };
+  press(terms->termsAgreeButton);
+  Run(1.0);
+  EXPECT_NE(eng::SceneManager::ActiveSceneName(), SceneLoadManager::kGameScene) << "one box is not enough";
+  EXPECT_EQ(settings_->GetInt("TermsAgree"), 0);
+  press(terms->privacyAgreeButton);
+  EXPECT_EQ(settings_->GetInt("TermsAgree"), 1);
   double t = 0;
   while (eng::SceneManager::ActiveSceneName() != SceneLoadManager::kGameScene && t < 1) {
     app_->Step();
     t += kFrame;
   }
   EXPECT_NEAR(t, 0.3, 0.03);
-  EXPECT_EQ(settings_->GetInt("TermsAgree"), 1);
+  ASSERT_NE(GameManager::Instance, nullptr);
+  EXPECT_EQ(TermsUIController::Instance, nullptr) << "the window goes with the title scene";
 }
 
 TEST_F(GameStartTest, KoreanPlayerWhoAcceptedBeforeIsNotAskedAgain) {
   device_.SetLanguage("Korean");
-  settings_->SetInt("TermsAgree", 1);
-  bool asked = false;
-  CISceneManager::hooks.openTerms = [&](std::function<void()>) { asked = true; };
+  // First launch: accept.
+  EXPECT_LT(LaunchUntilGameScene(1.0), 0);
+  ASSERT_NE(TermsUIController::Instance, nullptr);
+  TermsUIController::Instance->ToggleTerms();
+  TermsUIController::Instance->TogglePrivacy();
+  Run(0.5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), SceneLoadManager::kGameScene);
+  // Second launch, same stored settings: straight to the game scene, no window.
+  app_.reset();
+  eng::SetSettings(nullptr);
+  settings_.reset();
+  ResetAllStatics();
+  eng::SetDevice(&device_);
+  eng::SetLocalNotifications(&push_);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
+  eng::SetSettings(settings_.get());
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::None;
+  config.frameStep = kFrame;
+  app_ = std::make_unique<eng::Application>(config);
+  ASSERT_TRUE(app_->Init());
   EXPECT_NEAR(LaunchUntilGameScene(), 0.42, 0.025);
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(TermsUIController::Instance, nullptr);
 }
 
 TEST_F(GameStartTest, StartRunsEverySubsystemInOrderAndTheGameStartsAfterFortyFiveHundredths) {

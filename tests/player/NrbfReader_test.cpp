@@ -130,7 +130,8 @@ std::vector<uint8_t> Seed(const std::string& name) {
 }
 
 // Written by .NET for a class with string members: repeated strings, one nested in an inner
-// object, one in an object slot, and a string[] with a repeat and a null.
+// object, one in an object slot, and a string[] with a repeat and a null (written by the peer
+// tests/player/peer/Strings.cs; player.DotnetStringsSeedIsWhatMonoWrites keeps the two equal).
 TEST(NrbfReader, StringIdsAreCountedAsDotNetCountsThem) {
   const std::vector<uint8_t> theirs = Seed("dotnet_strings.bin");
   auto doc = nrbf::Read(theirs);

@@ -25,6 +25,23 @@ if(TARGET test_player)
     SANDREACH_RECORD_PEER_OLD="${_nrbf_peer_dir}/old/Assembly-CSharp.exe")
 endif()
 
+# The seed dotnet_strings.bin is what .NET writes for a small class with shared strings; its
+# writer is the peer Strings.cs, built on its own as assembly "S" (the stream names it).
+set(_strings_peer_exe ${_nrbf_peer_dir}/strings/S.exe)
+add_custom_command(
+  OUTPUT ${_strings_peer_exe}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_nrbf_peer_dir}/strings
+  COMMAND ${SANDREACH_MCS} -nologo -out:${_strings_peer_exe} ${CMAKE_CURRENT_SOURCE_DIR}/player/peer/Strings.cs
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/player/peer/Strings.cs
+  COMMENT "Building the Mono strings peer"
+  VERBATIM)
+add_custom_target(player_strings_peer ALL DEPENDS ${_strings_peer_exe})
+add_test(NAME player.DotnetStringsSeedIsWhatMonoWrites
+  COMMAND sh -c "\"$0\" \"$1\" \"$2\" && cmp \"$2\" \"$3\""
+          ${SANDREACH_MONO} ${_strings_peer_exe} ${_nrbf_peer_dir}/strings/dotnet_strings.bin
+          ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/corpus/dotnet_strings.bin)
+set_tests_properties(player.DotnetStringsSeedIsWhatMonoWrites PROPERTIES LABELS "player" TIMEOUT 60)
+
 # libFuzzer target, built with clang directly (the project itself builds with GCC).
 find_program(SANDREACH_CLANGXX clang++-14 REQUIRED)
 set(_nrbf_fuzz_src

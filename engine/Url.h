@@ -1,0 +1,19 @@
+#pragma once
+// Opens a web page in the player's browser (SDL_OpenURL). Only http and https addresses are
+// opened. Tests install an opener that records the address instead of starting a browser.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class Url {
+ public:
+  using Opener = std::function<bool(const std::string& url)>;
+  // False when the address is not http(s) or the system could not open it (logged).
+  static bool Open(const std::string& url);
+  // Null puts the system's browser back.
+  static void SetOpener(Opener opener);
+  static bool IsWebAddress(const std::string& url);
+};
+
+}  // namespace eng
