@@ -19,13 +19,15 @@
 
 namespace {
 
-// Stored settings live in one file per player; the log goes beside it.
+// Stored settings live in one file per player; the log goes beside it, opened first so that
+// whatever opening the settings file has to say is in it.
 void ConnectStoredSettings(const std::string& settingsFile) {
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(settingsFile).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  const std::string log = (dir / "sandreach.log").string();
+  if (!eng::Log::OpenFile(log)) eng::Log::Warning("the log file " + log + " cannot be written; see the console");
   eng::SetSettingsPath(settingsFile);
-  eng::Log::OpenFile((dir / "sandreach.log").string());
 }
 
 }  // namespace

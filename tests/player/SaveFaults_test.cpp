@@ -1,0 +1,270 @@
+// Faults a player's machine meets, each against a real settings file: another program holding
+// the file locked, a read-only place, a full disk, a file that is no database, values too large
+// or of the wrong kind. In none of them may the player's stored record go out of play.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "player/Base64.h"
+#include "player/PlayerStatCodec.h"
+#include "player/UserData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGem = 77;
+
+// A folder of its own; a few hundred kilobytes of tmpfs when the case needs to fill it or make it
+// read-only (as root a file mode does not stop writes, a read-only mount does).
+class Place {
+ public:
+  explicit Place(const std::string& name) {
+    dir_ = fs::temp_directory_path() / ("sandreach_fault_" + std::to_string(::getpid()) + "_" + name);
+    Unmount();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~Place() {
+    Unmount();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Empty when mounted, else why not.
+  std::string MountSmall(int kib) {
+    const std::string opts = "size=" + std::to_string(kib) + "k";
+    if (::mount("tmpfs", dir_.c_str(), "tmpfs", 0, opts.c_str()) != 0)
+      return std::string("cannot mount a small file system here (") + std::strerror(errno) + ")";
+    mounted_ = true;
+    opts_ = opts;
+    return {};
+  }
+  bool ReadOnly(bool on) {
+    return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), opts_.c_str()) == 0;
+  }
+  // Fills every free byte with a filler file.
+  void Fill() {
+    std::ofstream out(dir_ / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+    out.close();
+    std::ofstream(dir_ / "filler", std::ios::app | std::ios::binary).put('x');
+  }
+  void Unfill() { fs::remove(dir_ / "filler"); }
+  std::string File() const { return (dir_ / "settings.db").string(); }
+  const fs::path& Dir() const { return dir_; }
+
+ private:
+  void Unmount() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
+  fs::path dir_;
+  bool mounted_ = false;
+  std::string opts_;
+};
+
+// Another program holding the file: its own connection with an exclusive lock for `seconds`.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, double seconds) {
+    std::promise<bool> locked;
+    auto taken = locked.get_future();
+    thread_ = std::thread([path, seconds, p = std::move(locked)]() mutable {
+      sqlite3* db = nullptr;
+      bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                 "INSERT OR REPLACE INTO settings VALUES('holder', 1)",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+      p.set_value(ok);
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    });
+    ok_ = taken.get();
+  }
+  ~LockHolder() { thread_.join(); }
+  bool ok() const { return ok_; }
+
+ private:
+  std::thread thread_;
+  bool ok_ = false;
+};
+
+class SaveFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::SetDevice(&device_);
+    eng::Log::SetConsole(false);
+    eng::Log::ClearRecent();
+    UserData::hooks = {};
+    subscription_ = eng::Settings::SavingChanged().Subscribe([this](const eng::Settings& s) {
+      ++changes_;
+      failing_ = !s.SaveProblem().empty();
+    });
+  }
+  void TearDown() override {
+    eng::SetSettings(nullptr);
+    eng::SetSettingsPath("");
+    UserData::playerData.reset();
+    eng::SetDevice(nullptr);
+    eng::Log::SetConsole(true);
+  }
+  // A played record (past the tutorial) stored in the file, as the game leaves it at quit.
+  static void StorePlayed(const std::string& path, int gem) {
+    eng::Settings s(path);
+    ASSERT_TRUE(s.IsOpen()) << s.Error();
+    eng::SetSettings(&s);
+    UserData::Initialize();
+    PlayerStat& p = UserData::GetPlayerData();
+    p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Build_Complete;
+    p.villageState[VillageType::Luxor].state = Building_Direction::Buildable;
+    p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Build_Complete;
+    p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Buildable;
+    p.isTutorialClear = true;
+    p.gem = gem;
+    ASSERT_TRUE(UserData::SaveData());
+    eng::SetSettings(nullptr);
+    UserData::playerData.reset();
+  }
+  // The gems of the record stored in the file now, read as a separate program would.
+  static int StoredGem(const std::string& path) {
+    eng::Settings s(path, eng::Settings::Open::ReadOnly);
+    auto record = UserData::FromStoredText(s.GetString(UserData::kGameDataKey));
+    return record ? record->gem : -1;
+  }
+  static bool AnythingAside(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().find("unreadable") != std::string::npos) return true;
+    return false;
+  }
+
+  eng::ManualDevice device_{DateTime::FromParts(2026, 5, 1, 12, 0, 0).Ticks(), 0};
+  eng::Subscription subscription_;
+  int changes_ = 0;
+  bool failing_ = false;
+};
+
+struct FaultCase {
+  const char* name;
+  bool needsMount;
+  // Turns the stored file into the fault; may give back a running holder.
+  std::function<std::unique_ptr<LockHolder>(Place&)> make;
+  // Ends the fault (nullptr: it does not end).
+  std::function<void(Place&)> heal;
+  bool playsStoredRecord;  // else a new record (the stored file is no record of ours)
+  bool saveFailsAtStart;
+  bool putAside;
+};
+
+TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
+  const FaultCase cases[] = {
+      {"locked for three seconds", false,
+       [](Place& p) {
+         auto holder = std::make_unique<LockHolder>(p.File(), 3.0);
+         EXPECT_TRUE(holder->ok());
+         return holder;
+       },
+       nullptr, true, false, false},
+      {"read-only place", true,
+       [](Place& p) {
+         EXPECT_TRUE(p.ReadOnly(true));
+         return nullptr;
+       },
+       [](Place& p) { EXPECT_TRUE(p.ReadOnly(false)); }, true, true, false},
+      {"full disk", true,
+       [](Place& p) {
+         p.Fill();
+         return nullptr;
+       },
+       [](Place& p) { p.Unfill(); }, true, true, false},
+      {"not a database", false,
+       [](Place& p) {
+         std::ofstream(p.File(), std::ios::trunc) << "someone else's file, not a settings database";
+         return nullptr;
+       },
+       nullptr, false, false, true},
+      {"not a database in a read-only place", true,
+       [](Place& p) {
+         std::ofstream(p.File(), std::ios::trunc) << "someone else's file, not a settings database";
+         EXPECT_TRUE(p.ReadOnly(true));
+         return nullptr;
+       },
+       nullptr, false, true, false},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place place(std::string(c.name).substr(0, 12) + std::to_string(&c - cases));
+    if (c.needsMount) {
+      const std::string why = place.MountSmall(512);
+      if (!why.empty()) {
+        std::printf("[  SKIPPED ] case \"%s\": %s\n", c.name, why.c_str());
+        continue;
+      }
+    }
+    StorePlayed(place.File(), kGem);
+    auto contents = [&] {
+      std::ifstream in(place.File(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string before;
+    changes_ = 0;
+    failing_ = false;
+    eng::Log::ClearRecent();
+    {
+      std::unique_ptr<LockHolder> holder = c.make(place);
+      before = contents();
+      // The game's start: the settings file is opened by the first reader, then the record loads.
+      eng::SetSettingsPath(place.File());
+      UserData::LoadData();
+    }
+    const PlayerStat& p = UserData::GetPlayerData();
+    if (c.playsStoredRecord) EXPECT_EQ(p.gem, kGem);
+    else EXPECT_FALSE(p.isTutorialClear);
+    EXPECT_EQ(AnythingAside(place.Dir()), c.putAside);
+    EXPECT_EQ(failing_, c.saveFailsAtStart);
+    EXPECT_EQ(!eng::GetSettings().SaveProblem().empty(), c.saveFailsAtStart);
+    if (c.saveFailsAtStart) {
+      EXPECT_GE(changes_, 1);
+      EXPECT_TRUE(eng::Log::RecentContains("Progress cannot be saved"));
+      UserData::GetPlayerData().gem = kGem + 1;
+      EXPECT_FALSE(UserData::SaveData());
+    }
+    if (!c.putAside && !c.playsStoredRecord) {
+      // The file that could not be read stays exactly as it was.
+      EXPECT_TRUE(contents() == before);
+    }
+    if (c.heal) {
+      c.heal(place);
+      UserData::GetPlayerData().gem = kGem + 2;
+      EXPECT_TRUE(UserData::SaveData()) << eng::GetSettings().Error();
+      EXPECT_FALSE(failing_);
+      EXPECT_TRUE(eng::GetSettings().SaveProblem().empty());
+      eng::SetSettingsPath("");
+      EXPECT_EQ(StoredGem(place.File()), kGem + 2);
+    } else if (!c.saveFailsAtStart) {
+      UserData::GetPlayerData().gem = kGem + 3;
+      EXPECT_TRUE(UserData::SaveData()) << eng::GetSettings().Error();
+      eng::SetSettingsPath("");
+      EXPECT_EQ(StoredGem(place.File()), kGem + 3);
+    }
+    eng::SetSettingsPath("");
+    UserData::playerData.reset();
+  }
+}
+
+}  // namespace
