@@ -418,13 +418,16 @@ bool Settings::Save() {
     Statement erase(db_, "DELETE FROM settings WHERE key = ?1");
     Statement move(db_, "UPDATE settings SET key = ?2 WHERE key = ?1");
     ok = upsert && erase && move;
-    // Renames first: a value set under the old key afterwards is a new row.
+    // Renames first: a value set under the old key afterwards is a new row. Renaming rewrites
+    // the row, so an oversized one is let through for just this (it is never held by us).
+    if (!moves_.empty()) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, std::numeric_limits<int>::max());
     for (auto it = moves_.begin(); ok && it != moves_.end(); ++it) {
       sqlite3_reset(move.stmt);
       sqlite3_bind_text(move.stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
       sqlite3_bind_text(move.stmt, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
       ok = sqlite3_step(move.stmt) == SQLITE_DONE;
     }
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
       const std::string& key = it->first;
       auto value = values_.find(key);

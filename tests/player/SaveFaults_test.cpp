@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/wait.h>
+
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -264,6 +266,98 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
     }
     eng::SetSettingsPath("");
     UserData::playerData.reset();
+  }
+}
+
+// Values in the file that the game cannot take as they are: each stays in the file whole, the
+// rest loads, and a new save never writes over it.
+struct ValueCase {
+  const char* name;
+  const char* key;    // where the odd value is stored
+  const char* value;  // SQL giving it
+  const char* kind;   // its typeof() in the file
+  bool playsStoredRecord;
+};
+
+std::string Sql(sqlite3* db, const std::string& query) {
+  std::string out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    out = t ? t : "";
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+std::string RunSaveTool(const std::string& args, int* code) {
+  std::string out;
+  FILE* p = ::popen((std::string(SANDREACH_SAVE_TOOL) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int status = ::pclose(p);
+  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST_F(SaveFaultsTest, AValueThatCannotBeTakenStaysWholeAndTheRestLoads) {
+  // 65 MB: over the 64 MB a single value may have.
+  const std::string big = "printf('%.*c', 68157440, 'A')";
+  const ValueCase cases[] = {
+      {"an oversized value beside the record", "Notes", "", "text", true},
+      {"an oversized record", UserData::kGameDataKey, "", "text", false},
+      {"a record stored as a blob", UserData::kGameDataKey, "x'00010203deadbeef'", "blob", false},
+      {"a record stored as a number", UserData::kGameDataKey, "12345", "integer", false},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place place("value" + std::to_string(&c - cases));
+    StorePlayed(place.File(), kGem);
+    const std::string value = *c.value ? c.value : big;
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(place.File().c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, ("INSERT OR REPLACE INTO settings VALUES('" + std::string(c.key) + "', " + value + ")").c_str(),
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK)
+          << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    }
+    const bool oversized = !*c.value;
+    if (oversized) {
+      // The save tool reads the file too, and names what it skipped.
+      int code = 0;
+      const std::string out = RunSaveTool("check " + place.File(), &code);
+      EXPECT_NE(out.find(std::string(c.key) + ": "), std::string::npos) << out;
+      EXPECT_NE(out.find("68157440 bytes"), std::string::npos) << out;
+      EXPECT_EQ(code, c.playsStoredRecord ? 0 : 1) << out;
+    }
+    eng::Log::ClearRecent();
+    eng::SetSettingsPath(place.File());
+    UserData::LoadData();
+    if (c.playsStoredRecord) {
+      EXPECT_EQ(UserData::GetPlayerData().gem, kGem);
+      EXPECT_EQ(eng::GetSettings().SkippedKeys().count(c.key), 1u);
+    } else {
+      EXPECT_FALSE(UserData::GetPlayerData().isTutorialClear);
+      EXPECT_TRUE(eng::Log::RecentContains("kept whole under \"GameDataUnreadable1\""));
+    }
+    UserData::GetPlayerData().gem = 5;
+    ASSERT_TRUE(UserData::SaveData()) << eng::GetSettings().Error();
+    eng::SetSettingsPath("");
+    UserData::playerData.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(place.File().c_str(), &db), SQLITE_OK);
+    const std::string keptAt = c.playsStoredRecord ? c.key : "GameDataUnreadable1";
+    const std::string where = " FROM settings WHERE key = '" + keptAt + "'";
+    EXPECT_EQ(Sql(db, "SELECT typeof(value)" + where), c.kind);
+    if (oversized) EXPECT_EQ(Sql(db, "SELECT length(value)" + where), "68157440");
+    else EXPECT_EQ(Sql(db, "SELECT hex(value)" + where), Sql(db, "SELECT hex(" + value + ")"));
+    sqlite3_close(db);
+    EXPECT_EQ(StoredGem(place.File()), 5);
   }
 }
 
