@@ -51,7 +51,7 @@ Settings::Settings(std::string path, Open mode) : path_(std::move(path)) {
     saveProblem_ = "the settings file " + path_ + " is open for reading only";
     return;
   }
-  if (OpenWritable(mode, kLockWaitMs)) return;
+  if (OpenWritable(mode, lockWaitMs_)) return;
   if (fault_ == Fault::NotADatabase) return;  // the caller decides; nothing of it is read
   // Locked past the wait, or not writable: the stored values are still the player's, so they are
   // read as they are and the file is left alone until it can be written again.
@@ -485,7 +485,8 @@ Settings& GetSettings() {
       // game starts on a fresh one. A passing fault (a lock, a full disk) never gets here.
       const std::string why = g_owned->Error();
       std::string aside = g_path + ".unreadable";
-      for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = g_path + ".unreadable" + std::to_string(n);
+      for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = g_path + ".unreadable" + std::to_string(n);
       g_owned.reset();
       std::filesystem::rename(g_path, aside, ec);
       if (!ec) {

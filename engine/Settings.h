@@ -39,8 +39,9 @@ class Settings {
     Locked,        // another program held it locked for longer than the wait
     CannotWrite,   // full disk, read-only file or folder, or another I/O refusal
   };
-  // How long opening waits for another program that holds the file locked.
+  // How long opening waits for another program that holds the file locked (tests shorten it).
   static constexpr int kLockWaitMs = 10000;
+  static void SetLockWaitMs(int ms) { lockWaitMs_ = ms > 0 ? ms : kLockWaitMs; }
 
   // An empty path gives settings that live in memory only (Save() then fails).
   explicit Settings(std::string path, Open mode = Open::CreateIfMissing);
@@ -99,6 +100,7 @@ class Settings {
   void NoteSaveProblem(const std::string& why);
   void Forget(const std::string& key);
 
+  static inline int lockWaitMs_ = kLockWaitMs;
   std::string path_;
   std::string error_;
   sqlite3* db_ = nullptr;

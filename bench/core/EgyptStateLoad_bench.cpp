@@ -18,7 +18,10 @@ std::string WithExtraKeys(int extra) {
   s << in.rdbuf();
   std::string text = s.str();
   std::string group = "  <extra>\n";
-  for (int i = 0; i < extra; ++i) group += "    <extra_key" + std::to_string(i) + ">1</extra_key" + std::to_string(i) + ">\n";
+  for (int i = 0; i < extra; ++i) {
+    const std::string key = "extra_key" + std::to_string(i);
+    group += "    <" + key + ">1</" + key + ">\n";
+  }
   group += "  </extra>\n";
   const size_t end = text.rfind("</sandreach_stat>");
   text.insert(end, group);

@@ -93,7 +93,8 @@ bool ValidateColours(const json& j, const std::string& path, std::string* error)
 }
 
 // The settings of the components the engine builds itself, by their expected kinds.
-bool ValidateEngineComponent(const std::string& type, const json& s, const std::string& path, std::string* error) {
+bool ValidateEngineComponent(const std::string& type, const json& s, const std::string& path,
+                             std::string* error) {
   static const std::map<std::string, std::vector<const char*>> kNumbers = {
       {"Camera", {"fieldOfView", "near", "far"}},
       {"FigureAnimator", {"speed"}},

@@ -171,6 +171,7 @@ struct FaultCase {
   bool playsStoredRecord;  // else a new record (the stored file is no record of ours)
   bool saveFailsAtStart;
   bool putAside;
+  int lockWaitMs = 0;  // 0: the game's own wait
 };
 
 TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
@@ -182,6 +183,15 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
          return holder;
        },
        nullptr, true, false, false},
+      // Held past the wait: the stored values are read as they stand and saving resumes once
+      // the other program lets go (the holder ends when the start is over).
+      {"locked longer than the wait", false,
+       [](Place& p) {
+         auto holder = std::make_unique<LockHolder>(p.File(), 3.0);
+         EXPECT_TRUE(holder->ok());
+         return holder;
+       },
+       [](Place&) {}, true, true, false, 500},
       {"read-only place", true,
        [](Place& p) {
          EXPECT_TRUE(p.ReadOnly(true));
@@ -227,6 +237,7 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
     changes_ = 0;
     failing_ = false;
     eng::Log::ClearRecent();
+    eng::Settings::SetLockWaitMs(c.lockWaitMs);
     {
       std::unique_ptr<LockHolder> holder = c.make(place);
       before = contents();
@@ -243,8 +254,10 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
     if (c.saveFailsAtStart) {
       EXPECT_GE(changes_, 1);
       EXPECT_TRUE(eng::Log::RecentContains("Progress cannot be saved"));
-      UserData::GetPlayerData().gem = kGem + 1;
-      EXPECT_FALSE(UserData::SaveData());
+      if (c.lockWaitMs == 0) {  // a lock has ended with the start; the other faults last
+        UserData::GetPlayerData().gem = kGem + 1;
+        EXPECT_FALSE(UserData::SaveData());
+      }
     }
     if (!c.putAside && !c.playsStoredRecord) {
       // The file that could not be read stays exactly as it was.
@@ -266,6 +279,7 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
     }
     eng::SetSettingsPath("");
     UserData::playerData.reset();
+    eng::Settings::SetLockWaitMs(0);
   }
 }
 
