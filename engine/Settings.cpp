@@ -42,12 +42,7 @@ Settings::Settings(std::string path, Open mode) : path_(std::move(path)) {
     return;
   }
   if (mode == Open::ReadOnly) {
-    retryWritable_ = false;
-    if (!existed || !OpenReadOnly()) {
-      if (error_.empty()) error_ = "no such settings file: " + path_;
-      saveProblem_ = "the settings file " + path_ + " is open for reading only";
-      return;
-    }
+    if ((!existed || !OpenReadOnly()) && error_.empty()) error_ = "settings file " + path_ + " cannot be read";
     saveProblem_ = "the settings file " + path_ + " is open for reading only";
     return;
   }
