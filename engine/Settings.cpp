@@ -203,7 +203,7 @@ bool Settings::TryReopenWritable() {
 bool Settings::Fail(const std::string& what) {
   error_ = what;
   if (db_) {
-    error_ += std::string(": ") + sqlite3_errmsg(db_);
+    if (sqlite3_errcode(db_) != SQLITE_OK) error_ += std::string(": ") + sqlite3_errmsg(db_);
     sqlite3_close(db_);
     db_ = nullptr;
   }
