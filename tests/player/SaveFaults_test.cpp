@@ -283,6 +283,31 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
   }
 }
 
+// The disk filling up while the game runs: the save fails and says so, the record in play and
+// the one stored stay as they were, and the first save after space is freed stores it all.
+TEST_F(SaveFaultsTest, ADiskThatFillsDuringPlayLosesNothing) {
+  Place place("fullplay");
+  const std::string why = place.MountSmall(512);
+  if (!why.empty()) GTEST_SKIP() << why;
+  StorePlayed(place.File(), kGem);
+  eng::SetSettingsPath(place.File());
+  UserData::LoadData();
+  ASSERT_TRUE(eng::GetSettings().SaveProblem().empty()) << eng::GetSettings().SaveProblem();
+  place.Fill();
+  // A large change, so the write-ahead log must grow.
+  PlayerStat& p = UserData::GetPlayerData();
+  p.gem = kGem + 10;
+  p.upgradeQuestList.assign(60000, 7);
+  EXPECT_FALSE(UserData::SaveData());
+  EXPECT_TRUE(failing_);
+  EXPECT_EQ(UserData::GetPlayerData().gem, kGem + 10);
+  place.Unfill();
+  EXPECT_TRUE(UserData::SaveData()) << eng::GetSettings().Error();
+  EXPECT_FALSE(failing_);
+  eng::SetSettingsPath("");
+  EXPECT_EQ(StoredGem(place.File()), kGem + 10);
+}
+
 // Values in the file that the game cannot take as they are: each stays in the file whole, the
 // rest loads, and a new save never writes over it.
 struct ValueCase {
