@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <system_error>
 
 EgyptState* EgyptState::Instance = nullptr;
@@ -70,11 +71,27 @@ void AppendText(const pugi::xml_node& node, std::string& out) {
   }
 }
 
-int LineOf(std::string_view text, std::ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  size_t end = std::min(static_cast<size_t>(offset), text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
+// Line numbers of byte offsets, with the text's line starts counted once: a table with many keys
+// must not be read from its start again for every key.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') breaks_.push_back(i);
+    size_ = text.size();
+  }
+  int LineOf(std::ptrdiff_t offset) const {
+    if (offset < 0) return 0;
+    const size_t at = std::min(static_cast<size_t>(offset), size_);
+    return 1 + static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), at) - breaks_.begin());
+  }
+
+ private:
+  std::vector<size_t> breaks_;
+  size_t size_ = 0;
+};
+
+int LineOf(std::string_view text, std::ptrdiff_t offset) { return LineIndex(text).LineOf(offset); }
 
 }  // namespace
 
@@ -215,12 +232,13 @@ bool EgyptState::DataParsing(const pugi::xml_document& doc, std::string_view tex
     *error = sourceName_ + ": the table must be the element that follows the XML declaration";
     return false;
   }
+  const LineIndex lines(text);
   for (pugi::xml_node group : root.children()) {
     if (group.type() != pugi::node_element) continue;
     for (pugi::xml_node item : group.children()) {
       if (item.type() != pugi::node_element) continue;
       std::string key = item.name();
-      int line = LineOf(text, item.offset_debug());
+      int line = lines.LineOf(item.offset_debug());
       if (xmlDic_.count(key)) {
         *error = sourceName_ + ":" + std::to_string(line) + ": key '" + key + "' repeats the key of line " +
                  std::to_string(KeyLine(key));
@@ -294,6 +312,43 @@ bool EgyptState::CheckConstraints(std::string* error) const {
     if (!cond) r.Fail(key, what);
   };
   const Table& t = t_;
+  // No value of the table is ever below zero; times, amounts and prices must be above it (a
+  // negative wait would make a reward ready at once, a negative amount take from the player).
+  static const std::set<std::string> kPositive = {
+      "time_daily",       "opet_time",      "nile_amount_gold", "nile_amount_sun", "nile_reward_time",
+      "tap_default",      "autotap_time",   "small_time",       "normal_time",     "big_time",
+      "gem_freetime",     "gacha_freetime", "gacha_cost0",      "Premium_amount",  "Premium_paid",
+      "Premium_day",      "premium_daily",  "gem0_amount",      "gem1_amount",     "gem2_amount",
+      "gem3_amount",      "gem4_amount",    "gem5_amount",      "gold0_hour",      "gold1_hour",
+      "gold2_hour",       "sun0_hour",      "sun1_hour",        "gold0_gemprice",  "gold1_gemprice",
+      "gold2_gemprice",   "sun0_gemprice",  "sun1_gemprice",    "pigeon_time_gem0", "pigeon_time_gem1",
+      "pigeon_time_gem2", "ticket_buy_ads0", "ticket_amount_ads0", "ticket_amount_ads1", "ticket_amount_ads2",
+      "town_cost_default", "pannel_hour",   "pigeon_amount_gem0", "pigeon_amount_gem1", "pigeon_amount_gem2"};
+  auto sign = [&](double v, const std::string& key) {
+    if (kPositive.count(key)) require(v > 0, key, "must be positive (a time, an amount or a price)");
+    else require(v >= 0, key, "must not be negative");
+  };
+  auto signs = [&](const auto& list, const std::string& base, bool positive) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string key = base + std::to_string(i);
+      if (positive) require(list[i] > 0, key, "must be positive (a time, an amount or a price)");
+      else require(list[i] >= 0, key, "must not be negative");
+    }
+  };
+#define SANDREACH_STAT_SIGN(type, name, key) sign(static_cast<double>(t.name), key);
+  SANDREACH_STAT_ALL_SCALARS(SANDREACH_STAT_SIGN)
+#undef SANDREACH_STAT_SIGN
+  signs(t.pannel_mgn, "pannel_mgn", false);
+  signs(t.building_goldCost, "building_cost0_b", true);
+  signs(t.building_sunCost, "building_cost1_b", true);
+  signs(t.pyramid_cost, "pyramid_cost_b", true);
+  signs(t.small_gold, "small_gold", false);
+  signs(t.small_sun, "small_sun", false);
+  signs(t.normal_gold, "normal_gold", false);
+  signs(t.normal_sun, "normal_sun", false);
+  signs(t.big_gold, "big_gold", false);
+  signs(t.big_sun, "big_sun", false);
+  signs(t.attendance_amount, "attendance_amount_", true);
   // Divisors of the formulas.
   require(t.gold_product_mod != 0, "gold_product_mod", "is a divisor and must not be 0");
   require(t.town_gold_mod != 0, "town_gold_mod", "is a divisor and must not be 0");

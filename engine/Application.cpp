@@ -21,6 +21,7 @@
 #include "engine/SdlBackend.h"
 #include "engine/SteadyClock.h"
 #include "engine/Time.h"
+#include "engine/ui/TextRasterizer.h"
 
 namespace eng {
 namespace {
@@ -599,6 +600,8 @@ void Application::Shutdown() {
   if (frames_ > 0) Log::Info("logic ms per frame: " + Ms(meanLogicMs()));
   if (backend_) backend_->Shutdown();
   backend_.reset();
+  // Open font faces go with the application; a later one opens them again.
+  TextRasterizer::Shutdown();
   Log::Flush();
 }
 

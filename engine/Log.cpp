@@ -1,11 +1,14 @@
 #include "engine/Log.h"
 
+#include <spdlog/details/log_msg_buffer.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -18,6 +21,11 @@ struct LogState {
   std::deque<std::string> recent;
   std::size_t capacity = 512;
   std::size_t errors = 0;
+  // Lines written before the log file was first opened (the start-up ones), written into the
+  // file when it opens so the file tells the whole story.
+  bool fileOpenedOnce = false;
+  std::vector<std::pair<spdlog::details::log_msg_buffer, spdlog::level::level_enum>> early;
+  static constexpr std::size_t kEarlyLines = 256;
 
   LogState() {
     console = std::make_shared<spdlog::logger>("sandreach", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -36,6 +44,11 @@ void Write(spdlog::level::level_enum level, const char* tag, std::string_view me
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.consoleOn) s.console->log(level, "{}", message);
   if (s.file) s.file->log(level, "{}", message);
+  if (!s.fileOpenedOnce && s.early.size() < LogState::kEarlyLines) {
+    spdlog::details::log_msg msg(spdlog::source_loc{}, "sandreach", level,
+                                 spdlog::string_view_t(message.data(), message.size()));
+    s.early.emplace_back(spdlog::details::log_msg_buffer(msg), level);
+  }
   std::string line;
   line.reserve(message.size() + 12);
   line.append("[").append(tag).append("] ").append(message);
@@ -62,6 +75,12 @@ bool Log::OpenFile(const std::string& path) {
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     s.file->set_level(spdlog::level::debug);
     s.file->flush_on(spdlog::level::warn);
+    if (!s.fileOpenedOnce) {
+      for (const auto& [msg, level] : s.early)
+        s.file->log(msg.time, spdlog::source_loc{}, level, msg.payload);
+      s.early.clear();
+      s.fileOpenedOnce = true;
+    }
     return true;
   } catch (const std::exception&) {
     s.file.reset();

@@ -30,6 +30,7 @@ void ResetStatics() {
   for (const auto& reset : Registered()) reset();
   SetDevice(nullptr);
   SetSettings(nullptr);
+  Settings::SavingChanged().Clear();
   SetLocalNotifications(nullptr);
   SetCloudSlots(nullptr);
   SceneRegistry::Clear();

@@ -18,6 +18,7 @@
 #include "ui/CICanvasController.h"
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/SaveProblemNotice.h"
 
 namespace GameScenes {
 
@@ -28,7 +29,9 @@ void Register() {
 
 void EnsurePersistentManagers() {
   // Each of these destroys a second copy of itself, so a reloaded title scene may just ask.
-  // The language comes first: its table is loaded before the title scene checks anything.
+  // The save notice listens before the settings file is first read; the language comes next:
+  // its table is loaded before the title scene checks anything.
+  if (!SaveProblemNotice::Instance) eng::GameObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
   if (!LocalizationParsingManager::instance())
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();

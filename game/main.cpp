@@ -23,13 +23,15 @@
 namespace {
 
 // Stored settings live in one file per player; the log and the desktop's cloud slots (the
-// folder "cloud") go beside it.
+// folder "cloud") go beside it. The log opens first, so that whatever opening the settings file
+// has to say is in it.
 void ConnectStoredSettings(const std::string& settingsFile) {
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(settingsFile).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  const std::string log = (dir / "sandreach.log").string();
+  if (!eng::Log::OpenFile(log)) eng::Log::Warning("the log file " + log + " cannot be written; see the console");
   eng::SetSettingsPath(settingsFile);
-  eng::Log::OpenFile((dir / "sandreach.log").string());
   static eng::FolderCloudSlots cloud(dir / "cloud");
   eng::SetCloudSlots(&cloud);
 }

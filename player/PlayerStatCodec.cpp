@@ -222,7 +222,16 @@ class Reader {
     for (size_t i = 0; i < entries.size() && p_.ok(); ++i) {
       const std::string at = what + "[" + std::to_string(i) + "]";
       int32_t key = EnumValue(entries[i].first, at + ".key", keyEnum);
-      V v = value(entries[i].second, at + ".value");
+      V v{};
+      if constexpr (!std::is_same_v<V, int32_t>) {
+        if (entries[i].second.IsNull()) {
+          gaps_.push_back({what, key});
+        } else {
+          v = value(entries[i].second, at + ".value");
+        }
+      } else {
+        v = value(entries[i].second, at + ".value");
+      }
       if (!p_.ok()) break;
       if (!out.Add(static_cast<K>(key), std::move(v))) p_.Add(what + ": key " + std::to_string(key) + " appears twice");
     }
@@ -362,11 +371,20 @@ class Reader {
     out.reserve(items.size());
     for (size_t i = 0; i < items.size() && p_.ok(); ++i) {
       const std::string what = "homingPigeonList[" + std::to_string(i) + "]";
+      if (items[i].IsNull()) {
+        gaps_.push_back({"homingPigeonList", static_cast<int32_t>(i)});
+        out.emplace_back(false);
+        continue;
+      }
       out.push_back(Class<HomingPigeon>(Ref(items[i], what, "HomingPigeon"), what));
     }
     return out;
   }
 
+ public:
+  std::vector<PlayerStatCodec::Gap> gaps_;
+
+ private:
   Problems& p_;
   size_t items_ = 0;
 };
@@ -384,12 +402,14 @@ PlayerStatCodec::Decoded PlayerStatCodec::FromDocument(const nrbf::Document& doc
   Decoded out;
   Problems problems;
   auto record = std::make_unique<PlayerStat>();
-  Reader(problems).Root(doc.root, *record);
+  Reader reader(problems);
+  reader.Root(doc.root, *record);
   if (!problems.ok()) {
     out.error = problems.first();
     return out;
   }
   out.record = std::move(record);
+  out.gaps = std::move(reader.gaps_);
   return out;
 }
 

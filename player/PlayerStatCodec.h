@@ -30,9 +30,17 @@ class PlayerStatCodec {
   // places must not multiply into unbounded memory.
   static constexpr size_t kMaxTotalItems = 1'000'000;
 
+  // An empty slot of the stored record (a .NET array or map may hold null where a class
+  // instance belongs): the slot is in the record with its plain default; the holder decides what
+  // really goes there.
+  struct Gap {
+    std::string field;  // "homingPigeonList", "villageState", ...
+    int32_t key = 0;    // the map key, or the array index
+  };
   struct Decoded {
     std::unique_ptr<PlayerStat> record;
     std::string error;  // empty when record is set
+    std::vector<Gap> gaps;
     explicit operator bool() const { return record != nullptr; }
   };
 

@@ -61,7 +61,9 @@ void TimeServer::EventClear() {
 void TimeServer::Step(float unscaledSeconds) {
   if (!hasServerTime_) return;
   // Computed in single precision and truncated, as the clock has always advanced.
-  serverTimeTicks_ += static_cast<int64_t>(unscaledSeconds * 10'000'000.0f);
+  const int64_t step = static_cast<int64_t>(unscaledSeconds * 10'000'000.0f);
+  // The kept clock never runs past the last date a date-time can hold.
+  serverTimeTicks_ = step > DateTime::MaxTicks - serverTimeTicks_ ? DateTime::MaxTicks : serverTimeTicks_ + step;
   eventExpireCheckTick_ -= unscaledSeconds;
   if (eventExpireCheckTick_ >= 0.0f) return;
   eventExpireCheckTick_ = 1.0f;
@@ -153,11 +155,20 @@ void TimeServer::ReadServerTime(std::function<void(Outcome)> done) {
 
 TimeServer::Outcome TimeServer::Interpret(const HttpDateResponse& response) {
   Outcome value;
-  if (response.ok && response.date) value = HttpDate::ParseRfc1123ToLocal(*response.date);
+  bool implausible = false;
+  if (response.ok && response.date) {
+    // A date no server of today gives (a clock at year 1 or 9999) is no time at all: taken, it
+    // would let every timed reward pass or none ever come.
+    std::optional<DateTime> utc = HttpDate::ParseRfc1123(*response.date);
+    implausible = utc && (utc->Year() < kEarliestYear || utc->Year() > kLatestYear);
+    if (utc && !implausible) value = HttpDate::ParseRfc1123ToLocal(*response.date);
+  }
   if (!value) {
     eng::Log::Info("Server Time Get Failed");
     std::string why = !response.ok ? response.error
                       : !response.date ? std::string("no Date header")
+                      : implausible    ? "Date header outside " + std::to_string(kEarliestYear) + "-" +
+                                          std::to_string(kLatestYear) + ": \"" + *response.date + "\""
                                        : "Date header in another form: \"" + *response.date + "\"";
     eng::Log::Debug("time server: " + why);
   }

@@ -33,6 +33,9 @@ class TimeServer : public eng::Behaviour {
 
   // Seconds before the second attempt when the read on focus failed.
   static constexpr float retryDelay = 30.0f;
+  // Years of a server's Date taken as plausible; an answer outside is a failed read.
+  static constexpr int kEarliestYear = 2020;
+  static constexpr int kLatestYear = 2200;
   // Any large site that answers with a correct Date header will do.
   static constexpr const char* kDefaultAddress = "https://www.google.com/";
   // Environment variable that overrides the default address (tests, players behind a proxy).

@@ -26,6 +26,78 @@ void UserData::ResetStatics() {
   events.pigeonRewardTaken.Clear();
 }
 
+namespace {
+
+// The four building, animal and pyramid maps of a new record; also the defaults an empty slot of
+// a stored map is filled from.
+void AddNewRecordMaps(PlayerStat& p) {
+  p.specialBuildingState = Dictionary<SpecialBuildingType, SpecialBuildingStat>();
+  for (int i = 0; i < static_cast<int>(SpecialBuildingType::Count); ++i)
+    p.specialBuildingState.Add(static_cast<SpecialBuildingType>(i), SpecialBuildingStat());
+
+  p.villageState = Dictionary<VillageType, VillageState>();
+  for (int i = 0; i < static_cast<int>(VillageType::Count); ++i)
+    p.villageState.Add(static_cast<VillageType>(i), VillageState());
+  p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Buildable;
+
+  p.animalState = Dictionary<AnimalType, AnimalState>();
+  const AnimalSize sizes[] = {AnimalSize::Small,  AnimalSize::Small, AnimalSize::Small, AnimalSize::Normal,
+                              AnimalSize::Normal, AnimalSize::Big,   AnimalSize::Big,   AnimalSize::Big};
+  for (int i = 0; i < static_cast<int>(AnimalType::Count); ++i)
+    p.animalState.Add(static_cast<AnimalType>(i), AnimalState(sizes[i]));
+
+  using S = SpecialBuildingType;
+  using V = VillageType;
+  using L = Pyramid_Level;
+  p.pyramidInfo = Dictionary<Pyramid_Level, PyramidInfo>();
+  p.pyramidInfo.Add(L::Pyramid_Level_1, PyramidInfo({S::PigeonHouse, S::Store}, {V::Neo_Abydos, V::Luxor}, {}));
+  p.pyramidInfo.Add(L::Pyramid_Level_2, PyramidInfo({S::TutankHamen}, {V::Elephantine, V::Memphis}, {S::PigeonHouse}));
+  p.pyramidInfo.Add(L::Pyramid_Level_3, PyramidInfo({S::Store, S::LuxorTemple}, {V::Nekhen}, {S::TutankHamen}));
+  p.pyramidInfo.Add(L::Pyramid_Level_4, PyramidInfo({S::AbuSimbel}, {V::Iunu}, {S::LuxorTemple}));
+  p.pyramidInfo.Add(L::Pyramid_Level_5, PyramidInfo({S::Bank, S::Eduf}, {V::Shedet}, {S::AbuSimbel}));
+  p.pyramidInfo.Add(L::Pyramid_Level_6, PyramidInfo({S::Karnak}, {V::Akhetaten}, {S::Eduf}));
+  p.pyramidInfo.Add(L::Pyramid_Level_7, PyramidInfo({S::Sphinx, S::Ra}, {V::Zawty, V::Khemri}, {S::Karnak}));
+  p.pyramidInfo.Add(L::Pyramid_Level_8, PyramidInfo({}, {}, {S::Sphinx, S::Ra}));
+}
+
+// Fills the empty slots a stored record came with: a pigeon slot gets a new pigeon, opened by the
+// pyramid level as the upgrade opens the slots of a record without pigeons; a map entry gets
+// what a new record holds for its key (or goes, where a new record has none).
+void FillGaps(PlayerStat& p, const std::vector<PlayerStatCodec::Gap>& gaps) {
+  if (gaps.empty()) return;
+  PlayerStat fresh;
+  AddNewRecordMaps(fresh);
+  const int level = static_cast<int>(p.currentPyramidLevel);
+  const int open = level < 3 ? 3 : level < 5 ? 4 : 5;
+  auto take = [](auto& into, const auto& from, auto key) {
+    if (const auto* v = from.Find(key)) into[key] = *v;
+    else into.Remove(key);
+  };
+  for (const PlayerStatCodec::Gap& g : gaps) {
+    std::string filled = "the new-record value";
+    if (g.field == "homingPigeonList" && p.homingPigeonList && g.key >= 0 &&
+        static_cast<size_t>(g.key) < p.homingPigeonList->size()) {
+      (*p.homingPigeonList)[static_cast<size_t>(g.key)] = HomingPigeon(g.key < open);
+      filled = g.key < open ? "a new open pigeon" : "a new locked pigeon";
+    } else if (g.field == "specialBuildingState") {
+      take(p.specialBuildingState, fresh.specialBuildingState, static_cast<SpecialBuildingType>(g.key));
+    } else if (g.field == "villageState") {
+      take(p.villageState, fresh.villageState, static_cast<VillageType>(g.key));
+    } else if (g.field == "animalState") {
+      take(p.animalState, fresh.animalState, static_cast<AnimalType>(g.key));
+    } else if (g.field == "pyramidInfo") {
+      take(p.pyramidInfo, fresh.pyramidInfo, static_cast<Pyramid_Level>(g.key));
+    } else if (g.field == "todayDailyQuest") {
+      p.todayDailyQuest.Remove(static_cast<QuestType>(g.key));
+      filled = "nothing (a new record draws its quests afresh)";
+    }
+    eng::Log::Warning("The stored player record has an empty slot in " + g.field + " [" + std::to_string(g.key) +
+                      "]; it now holds " + filled + ", and everything else is kept as stored");
+  }
+}
+
+}  // namespace
+
 PlayerStat& UserData::GetPlayerData() {
   if (!playerData) Initialize();
   return *playerData;
@@ -89,33 +161,7 @@ void UserData::Initialize() {
   p.isAchievement_LookOnMyWorks = p.isAchievement_StepByStep = p.isAchievement_Billionaire =
       p.isAchievement_Millionaire = p.isAchievement_KingOfLogistics = false;
 
-  p.specialBuildingState = Dictionary<SpecialBuildingType, SpecialBuildingStat>();
-  for (int i = 0; i < static_cast<int>(SpecialBuildingType::Count); ++i)
-    p.specialBuildingState.Add(static_cast<SpecialBuildingType>(i), SpecialBuildingStat());
-
-  p.villageState = Dictionary<VillageType, VillageState>();
-  for (int i = 0; i < static_cast<int>(VillageType::Count); ++i)
-    p.villageState.Add(static_cast<VillageType>(i), VillageState());
-  p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Buildable;
-
-  p.animalState = Dictionary<AnimalType, AnimalState>();
-  const AnimalSize sizes[] = {AnimalSize::Small,  AnimalSize::Small, AnimalSize::Small, AnimalSize::Normal,
-                              AnimalSize::Normal, AnimalSize::Big,   AnimalSize::Big,   AnimalSize::Big};
-  for (int i = 0; i < static_cast<int>(AnimalType::Count); ++i)
-    p.animalState.Add(static_cast<AnimalType>(i), AnimalState(sizes[i]));
-
-  using S = SpecialBuildingType;
-  using V = VillageType;
-  using L = Pyramid_Level;
-  p.pyramidInfo = Dictionary<Pyramid_Level, PyramidInfo>();
-  p.pyramidInfo.Add(L::Pyramid_Level_1, PyramidInfo({S::PigeonHouse, S::Store}, {V::Neo_Abydos, V::Luxor}, {}));
-  p.pyramidInfo.Add(L::Pyramid_Level_2, PyramidInfo({S::TutankHamen}, {V::Elephantine, V::Memphis}, {S::PigeonHouse}));
-  p.pyramidInfo.Add(L::Pyramid_Level_3, PyramidInfo({S::Store, S::LuxorTemple}, {V::Nekhen}, {S::TutankHamen}));
-  p.pyramidInfo.Add(L::Pyramid_Level_4, PyramidInfo({S::AbuSimbel}, {V::Iunu}, {S::LuxorTemple}));
-  p.pyramidInfo.Add(L::Pyramid_Level_5, PyramidInfo({S::Bank, S::Eduf}, {V::Shedet}, {S::AbuSimbel}));
-  p.pyramidInfo.Add(L::Pyramid_Level_6, PyramidInfo({S::Karnak}, {V::Akhetaten}, {S::Eduf}));
-  p.pyramidInfo.Add(L::Pyramid_Level_7, PyramidInfo({S::Sphinx, S::Ra}, {V::Zawty, V::Khemri}, {S::Karnak}));
-  p.pyramidInfo.Add(L::Pyramid_Level_8, PyramidInfo({}, {}, {S::Sphinx, S::Ra}));
+  AddNewRecordMaps(p);
 
   p.isVillageExplain = p.isSpecialExplain = p.isPyramidExplain = p.isDormantExplain = false;
   p.isAutoExplain = p.isLuxorExplain = p.isNileExplain = p.isAnimalListExplain = false;
@@ -185,6 +231,7 @@ std::vector<uint8_t> UserData::ObjectToByteArray(const PlayerStat& record) {
 std::unique_ptr<PlayerStat> UserData::ByteArrayToObject(std::span<const uint8_t> arrBytes, std::string* error) {
   PlayerStatCodec::Decoded d = PlayerStatCodec::Decode(arrBytes);
   if (!d && error) *error = d.error;
+  if (d) FillGaps(*d.record, d.gaps);
   return std::move(d.record);
 }
 
@@ -220,6 +267,23 @@ std::string KeepAside(eng::Settings& s, const std::string& text) {
       return key;
     }
     if (s.GetString(key) == text) return key;
+  }
+}
+
+// A record key holding something that is not text (a blob, a number) or a text too large to be
+// read is renamed whole to a key of its own before anything is written under it.
+void KeepAsideUnreadableKinds(eng::Settings& s) {
+  for (const char* key : {UserData::kGameDataKey, UserData::kBackupKey}) {
+    if (!s.HasKey(key) || s.IsString(key)) continue;
+    std::string aside;
+    for (int n = 1; aside.empty() || s.HasKey(aside); ++n) aside = UserData::kUnreadableKeyPrefix + std::to_string(n);
+    const auto skipped = s.SkippedKeys().find(key);
+    const std::string what = skipped != s.SkippedKeys().end()
+                                 ? std::to_string(skipped->second) + " bytes, more than can be read"
+                                 : s.IsInt(key) ? "a number, not a record text" : "not text (a blob or another kind)";
+    s.MoveKey(key, aside);
+    eng::Log::Error(std::string("The stored value under \"") + key + "\" is " + what + "; it is kept whole under \"" +
+                    aside + "\"");
   }
 }
 
@@ -264,6 +328,7 @@ bool UserData::ReplaceStoredRecord(eng::Settings& settings, const std::string& t
   if (!PassesValidityTest(*record, true)) {
     return fail("the game would not keep this record: the tutorial is not finished or a starting building is locked");
   }
+  KeepAsideUnreadableKinds(settings);
   const std::string previous = settings.GetString(kGameDataKey);
   if (!previous.empty() && previous != text) {
     if (FromStoredText(previous)) settings.SetString(kBackupKey, previous);
@@ -276,6 +341,7 @@ bool UserData::ReplaceStoredRecord(eng::Settings& settings, const std::string& t
 
 void UserData::LoadData() {
   eng::Settings& settings = eng::GetSettings();
+  KeepAsideUnreadableKinds(settings);
   const std::string text = settings.GetString(kGameDataKey);
   const std::string backup = settings.GetString(kBackupKey);
   std::unique_ptr<PlayerStat> record;

@@ -90,28 +90,91 @@ void LocalizationParsingManager::Awake() {
   LoadLanguageFile();
 }
 
-bool LocalizationParsingManager::LoadLanguageFile() {
-  localXmlDic_.clear();
-  currentLightFont = GetLocalFont(currentLanguage_);
-  std::string path = "Localization/sandreach_lang_" + LanguageToLocalCode(currentLanguage_);
+namespace {
+
+int LineAt(const std::string& text, std::ptrdiff_t offset) {
+  if (offset < 0) return 0;
+  const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+// The entries of a language file in file order, with their lines; faults are logged, naming the
+// file and the line. nullopt when the file cannot be read as XML at all.
+struct Entry {
+  std::string key;
+  std::string text;
+  int line = 0;
+};
+std::optional<std::vector<Entry>> ReadLanguageFile(const std::string& path, bool report) {
   auto text = eng::Resources::LoadText(path);
   if (!text) {
-    eng::Log::Error("localisation file missing: " + path);
-    return false;
+    if (report) eng::Log::Error("localisation file missing: " + path);
+    return std::nullopt;
   }
   pugi::xml_document doc;
-  if (!doc.load_buffer(text->data(), text->size())) {
-    eng::Log::Error("localisation file malformed: " + path);
-    return false;
+  pugi::xml_parse_result r = doc.load_buffer(text->data(), text->size());
+  if (!r) {
+    if (report)
+      eng::Log::Error("localisation file malformed: " + path + ":" + std::to_string(LineAt(*text, r.offset)) + ": " +
+                      r.description());
+    return std::nullopt;
   }
   // The root element, then its first group; each child of the group is key -> text.
   pugi::xml_node root = doc.first_child();
   while (root && root.type() != pugi::node_element) root = root.next_sibling();
   pugi::xml_node group = root.first_child();
   while (group && group.type() != pugi::node_element) group = group.next_sibling();
+  std::vector<Entry> out;
   for (pugi::xml_node e = group.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
-    localXmlDic_.emplace(e.name(), InnerText(e));
+    Entry entry{e.name(), InnerText(e), LineAt(*text, e.offset_debug())};
+    if (report) {
+      for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        eng::Log::Warning("localisation file " + path + ":" + std::to_string(LineAt(*text, c.offset_debug())) +
+                          ": key '" + entry.key + "' holds a nested element <" + c.name() +
+                          ">; its text is read as part of the key's text");
+      }
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool LocalizationParsingManager::LoadLanguageFile() {
+  localXmlDic_.clear();
+  currentLightFont = GetLocalFont(currentLanguage_);
+  const std::string code = LanguageToLocalCode(currentLanguage_);
+  const std::string path = "Localization/sandreach_lang_" + code;
+  auto entries = ReadLanguageFile(path, true);
+  if (!entries) return false;
+  std::unordered_map<std::string, int> lineOf;
+  for (const Entry& e : *entries) {
+    auto [it, added] = localXmlDic_.emplace(e.key, e.text);
+    if (added) {
+      lineOf.emplace(e.key, e.line);
+      continue;
+    }
+    eng::Log::Warning("localisation file " + path + ":" + std::to_string(e.line) + ": key '" + e.key +
+                      "' repeats the key of line " + std::to_string(lineOf[e.key]) + "; the first (line " +
+                      std::to_string(lineOf[e.key]) + ") is used");
+  }
+  // Every key English has must be there; a missing one shows its English text meanwhile.
+  if (code != "en") {
+    if (auto english = ReadLanguageFile("Localization/sandreach_lang_en", false)) {
+      std::string missing;
+      int count = 0;
+      for (const Entry& e : *english) {
+        if (localXmlDic_.count(e.key)) continue;
+        localXmlDic_.emplace(e.key, e.text);
+        if (count++ < 20) missing += (missing.empty() ? "" : ", ") + e.key;
+      }
+      if (count > 0)
+        eng::Log::Warning("localisation file " + path + " lacks " + std::to_string(count) + " key(s) of English (" +
+                          missing + (count > 20 ? ", ..." : "") + "); their English text is shown");
+    }
   }
   return true;
 }

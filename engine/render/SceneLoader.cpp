@@ -1,6 +1,7 @@
 #include "engine/render/SceneLoader.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -58,6 +59,60 @@ void ApplyLayer(GameObject& g, int layer) {
   for (std::size_t i = 0; i < g.childCount(); ++i) ApplyLayer(*g.GetChild(i), layer);
 }
 
+bool IsNumbers(const json& j, std::size_t minCount, std::size_t maxCount) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+  for (const auto& v : j)
+    if (!v.is_number()) return false;
+  return true;
+}
+
+std::string Shown(const json& j) {
+  std::string text = j.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+bool NamesAColour(const std::string& key) {
+  std::string lower;
+  for (char c : key) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower.find("color") != std::string::npos || lower.find("colour") != std::string::npos;
+}
+
+// Every setting whose name says it is a colour, at any depth, must be three or four numbers (a
+// colour given as a word would silently turn black or white).
+bool ValidateColours(const json& j, const std::string& path, std::string* error) {
+  if (!j.is_object()) return true;
+  for (const auto& [key, value] : j.items()) {
+    const std::string at = path + "." + key;
+    if (NamesAColour(key) && !IsNumbers(value, 3, 4)) {
+      if (error) *error = at + ": a colour must be three or four numbers, not " + Shown(value);
+      return false;
+    }
+    if (!ValidateColours(value, at, error)) return false;
+  }
+  return true;
+}
+
+// The settings of the components the engine builds itself, by their expected kinds.
+bool ValidateEngineComponent(const std::string& type, const json& s, const std::string& path,
+                             std::string* error) {
+  static const std::map<std::string, std::vector<const char*>> kNumbers = {
+      {"Camera", {"fieldOfView", "near", "far"}},
+      {"FigureAnimator", {"speed"}},
+      {"Light", {"intensity", "shadowStrength"}}};
+  auto it = kNumbers.find(type);
+  if (it == kNumbers.end()) return true;
+  if (!s.is_object()) {
+    if (error) *error = path + ": the settings must be an object";
+    return false;
+  }
+  for (const char* key : it->second)
+    if (s.contains(key) && !s[key].is_number()) {
+      if (error) *error = path + "." + key + ": must be a number, not " + Shown(s[key]);
+      return false;
+    }
+  return true;
+}
+
 // Checks the shape of an object entry before anything is built, so a bad file builds nothing.
 bool Validate(const json& j, const std::string& where, std::string* error) {
   if (!j.is_object()) {
@@ -85,6 +140,16 @@ bool Validate(const json& j, const std::string& where, std::string* error) {
   if (j.contains("components") && !j["components"].is_object()) {
     if (error) *error = here + ": \"components\" must be an object";
     return false;
+  }
+  if (j.contains("active") && !j["active"].is_boolean()) {
+    if (error) *error = here + ": \"active\" must be true or false, not " + Shown(j["active"]);
+    return false;
+  }
+  if (j.contains("components")) {
+    for (const auto& [type, settings] : j["components"].items()) {
+      const std::string path = here + ": components." + type;
+      if (!ValidateEngineComponent(type, settings, path, error) || !ValidateColours(settings, path, error)) return false;
+    }
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) {
@@ -190,6 +255,17 @@ std::vector<GameObject*> SceneLoader::LoadFromText(std::string_view text, std::s
   }
   for (const auto& o : doc["objects"])
     if (!Validate(o, "", error)) return {};
+  if (doc.contains("sky")) {
+    if (!doc["sky"].is_object()) {
+      if (error) *error = "sky: must be an object";
+      return {};
+    }
+    for (const char* k : {"top", "horizon"})
+      if (doc["sky"].contains(k) && !IsNumbers(doc["sky"][k], 3, 3)) {
+        if (error) *error = std::string("sky.") + k + ": a colour must be three numbers, not " + Shown(doc["sky"][k]);
+        return {};
+      }
+  }
   if (doc.contains("sky") && doc["sky"].is_object()) {
     RenderSettings::skyTop = Vec3(doc["sky"].value("top", json()), RenderSettings::skyTop);
     RenderSettings::skyHorizon = Vec3(doc["sky"].value("horizon", json()), RenderSettings::skyHorizon);

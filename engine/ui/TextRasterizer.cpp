@@ -529,6 +529,8 @@ void TextRasterizer::Shutdown() {
   for (auto& [key, font] : Faces())
     if (font) TTF_CloseFont(font);
   Faces().clear();
+  // The next text opens the library again.
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <locale>
@@ -172,7 +173,7 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     bool ok;
     float value;
   };
-  const Case floats[] = {{"1.5", true, 1.5f},  {" 1.15 ", true, 1.15f}, {"+2", true, 2.0f}, {"-0.25", true, -0.25f},
+  const Case floats[] = {{"1.5", true, 1.5f},  {" 1.15 ", true, 1.15f}, {"+2", true, 2.0f}, {"-0.25", false, 0},
                          {"1e3", true, 1000.0f}, {"2.5E-1", true, 0.25f}, {".5", true, 0.5f}, {"3.", true, 3.0f},
                          {"1,5", false, 0},    {"1.5.0", false, 0},    {"nan", false, 0}, {"0x10", false, 0},
                          {"", false, 0},       {"--1", false, 0},      {"1 5", false, 0}};
@@ -183,6 +184,8 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     std::string error;
     bool ok = s.LoadFromText(WithValue(shipped, "nile_per_gold", c.text), &error);
     EXPECT_EQ(ok, c.ok) << error;
+    // A negative number reads as a number and is then refused as a value of the table.
+    if (c.text[0] == '-' && c.text[1] != '-') EXPECT_NE(error.find("must not be negative"), std::string::npos) << error;
     if (ok) EXPECT_EQ(s.nile_per_gold(), c.value);
   }
   struct IntCase {
@@ -191,7 +194,7 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     int value;
   };
   const IntCase ints[] = {{"12", true, 12},         {" 7\n", true, 7},      {"+5", true, 5},
-                          {"-3", true, -3},         {"2147483647", true, 2147483647},
+                          {"-3", false, 0},         {"2147483647", true, 2147483647},
                           {"2147483648", false, 0}, {"1.0", false, 0},     {"1e2", false, 0},
                           {"0x1F", false, 0},       {"1 000", false, 0}};
   for (const IntCase& c : ints) {
@@ -200,6 +203,7 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     std::string error;
     bool ok = s.LoadFromText(WithValue(shipped, "time_daily", c.text), &error);
     EXPECT_EQ(ok, c.ok) << error;
+    if (c.text[0] == '-') EXPECT_NE(error.find("must be positive"), std::string::npos) << error;
     if (ok) EXPECT_EQ(s.time_daily(), c.value);
   }
 }
@@ -277,4 +281,33 @@ TEST(EgyptState, FirstTableIsTheInstanceUntilDestroyed) {
     EXPECT_FALSE(second.IsInstance());
   }
   EXPECT_EQ(EgyptState::Instance, nullptr);
+}
+
+// Times, amounts and prices below (or at) zero would make rewards ready at once or take from
+// the player; every other value below zero is nonsense too. The message names key and line.
+TEST(EgyptState, NegativeTimesAndAmountsAreRefusedNamingKeyAndLine) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"time_daily", "-1440", "must be positive"},      {"autotap_time", "-180", "must be positive"},
+      {"gem_freetime", "0", "must be positive"},        {"nile_amount_gold", "-30", "must be positive"},
+      {"nile_reward_time", "-60", "must be positive"},  {"gacha_cost0", "-200", "must be positive"},
+      {"building_cost0_b3", "-15", "must be positive"}, {"attendance_amount_4", "-100", "must be positive"},
+      {"gold_product_up", "-1.12", "must not be negative"}, {"small_gold0", "-2", "must not be negative"},
+  };
+  const std::string shipped = ShippedText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EgyptState s;
+    std::string error;
+    const std::string text = WithValue(shipped, c.key, c.value);
+    EXPECT_FALSE(s.LoadFromText(text, &error));
+    const auto at = static_cast<std::ptrdiff_t>(text.find(std::string("<") + c.key + ">"));
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    EXPECT_NE(error.find(":" + std::to_string(line) + ": key '" + c.key + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
 }

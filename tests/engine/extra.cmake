@@ -25,8 +25,13 @@ if(TARGET sandreach)
   add_test(NAME engine.SandreachKoreanLaunchShowsTheTerms
     COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --fail-on-error-log --seconds 1.5 --screenshot \"$1/terms.png\" --settings \"$1/settings.db\" > \"$1.log\" 2>&1; rc=$?; cat \"$1.log\"; [ $rc -eq 0 ] && grep -q 'terms window open' \"$1.log\" && \"$2\" \"$1/terms.png\" --min-colours 200 --hue sand 0.2,0.3,0.8,0.7 0.5"
             $<TARGET_FILE:sandreach> ${_eng_run_dir}/korean $<TARGET_FILE:frame_check>)
+  # A settings file that is no database is put aside, and the log file beside it says so.
+  add_test(NAME engine.SandreachUnreadableSettingsLogged
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && echo 'not a database' > \"$1/settings.db\" && \"$0\" --headless --seconds 0.5 --settings \"$1/settings.db\" > \"$1/run.log\" 2>&1; rc=$?; cat \"$1/sandreach.log\"; [ $rc -eq 0 ] && grep -q 'kept aside as' \"$1/sandreach.log\" && grep -q 'not a database' \"$1/settings.db.unreadable\""
+            $<TARGET_FILE:sandreach> ${_eng_run_dir}/unreadable)
   set_tests_properties(engine.SandreachHeadlessRun engine.SandreachHeadlessScreenshot
-                       engine.SandreachHeadlessMapScreenshot engine.SandreachErrorLineFailsTheRun PROPERTIES
+                       engine.SandreachHeadlessMapScreenshot engine.SandreachErrorLineFailsTheRun
+                       engine.SandreachUnreadableSettingsLogged PROPERTIES
     LABELS "engine"
     TIMEOUT 60
     # A pinned language: the device language decides whether the terms window stands in the way.

@@ -65,7 +65,7 @@ nrbf::Document ReadShape(const std::string& name) {
 }
 
 const char* const kShapes[] = {"new", "late", "old3pigeons", "noDailyCapture", "noPigeonArray", "nullPigeons",
-                               "oldVersion"};
+                               "nullMapValues", "oldVersion"};
 
 TEST(NrbfPeer, EveryRecordReadsWithItsClassesAndFieldCounts) {
   for (const char* shape : kShapes) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Device.h"
+#include "engine/Log.h"
 #include "player/PlayerStatCodec.h"
 #include "player/PlayerStatJson.h"
 #include "player/PlayerStatReader.h"
@@ -126,11 +127,43 @@ TEST(PeerRecordsTest, OlderShapesComeOutOfTheUpgradeAsTheGameExpects) {
   EXPECT_EQ(capture->dailyQuestCount[QuestType::Daily_Capture], 0);
 }
 
-TEST(PeerRecordsTest, NullPigeonsAreRefusedWithTheirPlace) {
+// .NET arrays and maps may hold null where an instance belongs, and such records load there: here
+// each empty slot gets what a new record holds, everything else stays as stored.
+TEST(PeerRecordsTest, EmptySlotsWrittenByDotNetAreFilledAndTheRestKept) {
+  eng::Log::ClearRecent();
   std::string error;
-  auto record = UserData::FromStoredText(Write("nullPigeons"), &error);
-  EXPECT_FALSE(record);
-  EXPECT_NE(error.find("homingPigeonList[3]"), std::string::npos) << error;
+  auto pigeons = UserData::FromStoredText(Write("nullPigeons"), &error);
+  ASSERT_TRUE(pigeons) << error;
+  ASSERT_EQ(pigeons->homingPigeonList->size(), 5u);
+  std::vector<bool> open;
+  for (const HomingPigeon& p : *pigeons->homingPigeonList) open.push_back(p.isUnlock);
+  // Level 4 opens four slots: the stored three as they were, a new open fourth, a new locked fifth.
+  EXPECT_EQ(open, (std::vector<bool>{true, true, true, true, false}));
+  EXPECT_EQ((*pigeons->homingPigeonList)[1].rewardMinutes, 45);
+  EXPECT_EQ((*pigeons->homingPigeonList)[3].villageType, VillageType::None);
+  EXPECT_TRUE(eng::Log::RecentContains("empty slot in homingPigeonList [3]"));
+  EXPECT_TRUE(eng::Log::RecentContains("empty slot in homingPigeonList [4]"));
+  EXPECT_TRUE(pigeons->isTutorialClear);
+
+  auto maps = UserData::FromStoredText(Write("nullMapValues"), &error);
+  ASSERT_TRUE(maps) << error;
+  EXPECT_EQ(maps->gem, 321);
+  EXPECT_EQ(maps->currentGold.ToString(), UserData::FromStoredText(Write("nullPigeons"))->currentGold.ToString());
+  // The new-record value of each key: Neo_Abydos buildable, the others locked at level 1.
+  EXPECT_EQ(maps->villageState[VillageType::Neo_Abydos].state, Building_Direction::Buildable);
+  EXPECT_EQ(maps->villageState[VillageType::Memphis].state, Building_Direction::Lock);
+  EXPECT_EQ(maps->villageState[VillageType::Luxor].state, Building_Direction::Build_Complete);
+  EXPECT_EQ(maps->specialBuildingState[SpecialBuildingType::Bank].level, 1);
+  EXPECT_EQ(maps->animalState[AnimalType::Giraffe].animalSize, AnimalSize::Big);
+  ASSERT_EQ(maps->pyramidInfo[Pyramid_Level::Pyramid_Level_3].unlockVillage.size(), 1u);
+  EXPECT_EQ(maps->pyramidInfo[Pyramid_Level::Pyramid_Level_3].unlockVillage[0], VillageType::Nekhen);
+  EXPECT_EQ(maps->villageState.Count(), 10u);
+  EXPECT_TRUE((*maps->homingPigeonList)[0].isUnlock);
+  EXPECT_TRUE(eng::Log::RecentContains("empty slot in villageState [3]"));
+
+  // The filled record is a whole one again: .NET reads what we write of it.
+  const std::string written = UserData::ToStoredText(*maps);
+  EXPECT_EQ(Dump(written), PlayerStatJson::ToJson(*maps));
 }
 
 TEST(PeerRecordsTest, ANewRecordIsWrittenByteForByteAsDotNetWritesIt) {

@@ -85,12 +85,6 @@ TEST(PlayerStatCodecTest, WrongShapesAreRefusedNamingTheField) {
          pair->Find("value")->value = Value(Member(d.root, "currentGold"));
        },
        "villageState[1].value"},
-      {"null map value",
-       [](nrbf::Document& d) {
-         Object* pairs = Member(Member(d.root, "animalState"), "KeyValuePairs");
-         pairs->elements[0].AsObject()->Find("value")->value = Value();
-       },
-       "animalState[0].value"},
       {"duplicate key",
        [](nrbf::Document& d) {
          Object* pairs = Member(Member(d.root, "specialBuildingState"), "KeyValuePairs");
@@ -138,6 +132,25 @@ TEST(PlayerStatCodecTest, WrongShapesAreRefusedNamingTheField) {
       EXPECT_FALSE(PlayerStatCodec::Decode(bytes.value())) << c.what;
     }
   }
+}
+
+TEST(PlayerStatCodecTest, EmptySlotsAreReadAsGapsNotRefused) {
+  nrbf::Document doc = PlayerStatCodec::ToDocument(Sample());
+  Object* pairs = Member(Member(doc.root, "animalState"), "KeyValuePairs");
+  pairs->elements[0].AsObject()->Find("value")->value = Value();
+  Member(doc.root, "homingPigeonList")->elements[2] = Value();
+  PlayerStatCodec::Decoded d = PlayerStatCodec::FromDocument(doc);
+  ASSERT_TRUE(d) << d.error;
+  ASSERT_EQ(d.gaps.size(), 2u);
+  EXPECT_EQ(d.gaps[0].field, "animalState");
+  EXPECT_EQ(d.gaps[0].key, 0);
+  EXPECT_EQ(d.gaps[1].field, "homingPigeonList");
+  EXPECT_EQ(d.gaps[1].key, 2);
+  // The lean reader leaves such records to the general one, which reports the gaps.
+  auto bytes = nrbf::Write(doc);
+  ASSERT_TRUE(bytes);
+  EXPECT_FALSE(PlayerStatReader::Read(bytes.value()));
+  EXPECT_EQ(PlayerStatCodec::Decode(bytes.value()).gaps.size(), 2u);
 }
 
 TEST(PlayerStatCodecTest, AbsurdCollectionsAreRefused) {

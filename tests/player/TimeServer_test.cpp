@@ -387,3 +387,44 @@ TEST_F(TimeServerTest, InstanceIsCreatedOnceAndSurvivesSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server clock at year 1 or 9999 is no time at all: only answers inside 2020-2200 set the
+// clock, whatever else they get right. 9999-12-31 would otherwise give an exit time of year 10000.
+TEST_F(TimeServerTest, ImplausibleServerDatesAreFailedReads) {
+  struct Case {
+    DateTime utc;
+    bool taken;
+  };
+  const Case cases[] = {
+      {DateTime::FromParts(1, 1, 1, 0, 0, 0), false},
+      {DateTime::FromParts(2019, 12, 31, 23, 59, 59), false},
+      {DateTime::FromParts(2020, 1, 1, 0, 0, 0), true},
+      {DateTime::FromParts(2200, 12, 31, 23, 59, 59), true},
+      {DateTime::FromParts(2201, 1, 1, 0, 0, 0), false},
+      {DateTime::FromParts(9999, 12, 31, 23, 59, 59), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(HttpDate::FormatRfc1123(c.utc));
+    eng::Log::ClearRecent();
+    otherwise_ = Good(c.utc);
+    TimeServer& ts = Make();
+    Frames(10);
+    EXPECT_EQ(ts.HasServerTime(), c.taken);
+    EXPECT_EQ(eng::Log::RecentContains("Server Time Get Failed"), !c.taken);
+    if (c.taken) {
+      EXPECT_GE(ts.ServerTimeTicks(), c.utc.Ticks() + kZone);
+      EXPECT_LT(ts.ServerTimeTicks(), c.utc.Ticks() + kZone + kSecond);
+      Seconds(2);
+      EXPECT_LE(ts.ServerTimeTicks(), DateTime::MaxTicks);
+      EXPECT_LE(ts.GetCurrentDateTime().Year(), 2201);
+    } else {
+      EXPECT_TRUE(eng::Log::RecentContains("outside 2020-2200"));
+    }
+    eng::GameObject::Destroy(ts.gameObject());
+    Frames(1);
+  }
+}
+
+}  // namespace

@@ -135,6 +135,59 @@ TEST(LocalizationTest, AnEntrysTextIsAllTheTextInsideIt) {
   EXPECT_EQ(m->LocalizationText("b").value_or("?"), "plain");
 }
 
+// Faults of a language file are reported at load with the file and line; nothing else of the
+// file is lost, and a key it lacks shows its English text.
+TEST(LocalizationTest, LanguageFileFaultsAreReportedAtLoad) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  struct Case {
+    const char* name;
+    const char* german;  // the entries of the German file
+    const char* logged;
+    const char* key;     // then this key reads as
+    const char* text;
+  };
+  const Case cases[] = {
+      {"malformed", "    <a>Gold</b>\n", "sandreach_lang_de:4: ", nullptr, nullptr},
+      {"repeated key", "    <a>Erste</a>\n    <a>Zweite</a>\n    <b>B</b>\n    <c>C</c>\n",
+       "sandreach_lang_de:5: key 'a' repeats the key of line 4; the first (line 4) is used", "a", "Erste"},
+      {"nested key", "    <a>A</a>\n    <b>Gold <i>kursiv</i></b>\n    <c>C</c>\n",
+       "sandreach_lang_de:5: key 'b' holds a nested element <i>", "b", "Gold kursiv"},
+      {"missing key", "    <a>A</a>\n    <b>B</b>\n", "sandreach_lang_de lacks 1 key(s) of English (c)", "c",
+       "English c"},
+  };
+  const auto dir = uitest::TempDir("langfaults");
+  std::filesystem::create_directories(dir / "Localization");
+  const char* head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Localization>\n  <Texts>\n";
+  const char* tail = "  </Texts>\n</Localization>\n";
+  std::ofstream(dir / "Localization" / "sandreach_lang_en.xml")
+      << head << "    <a>English a</a>\n    <b>English b</b>\n    <c>English c</c>\n" << tail;
+  eng::Resources::SetDataRoot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "Localization" / "sandreach_lang_de.xml", std::ios::trunc) << head << c.german << tail;
+    eng::Log::ClearRecent();
+    m->ChangeLanguage(Lang::German);
+    EXPECT_TRUE(eng::Log::RecentContains(c.logged));
+    if (c.key) EXPECT_EQ(m->LocalizationText(c.key).value_or("?"), c.text);
+  }
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LocalizationTest, ShippedLanguageFilesLoadWithoutFaults) {
+  uitest::StoredSettings stored;
+  uitest::Env env;
+  auto* m = env.MakeManager();
+  for (int i = 0; i < LocalizationParsingManager::kLanguageCount; ++i) {
+    SCOPED_TRACE(i);
+    eng::Log::ClearRecent();
+    m->ChangeLanguage(static_cast<Lang>(i));
+    EXPECT_FALSE(eng::Log::RecentContains("localisation file"));
+  }
+}
+
 TEST(LocalizationTest, ChainedStepsRunInOrderAndFontStepsOverride) {
   uitest::StoredSettings stored;
   uitest::Env env;

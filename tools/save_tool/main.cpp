@@ -95,6 +95,11 @@ std::optional<Source> Load(const std::string& path, const std::string& key, int*
       *error = settings.Error();
       return std::nullopt;
     }
+    if (auto big = settings.SkippedKeys().find(key); big != settings.SkippedKeys().end()) {
+      *code = kBadRecord;
+      *error = "\"" + key + "\" of " + path + " holds " + std::to_string(big->second) + " bytes, more than can be read";
+      return std::nullopt;
+    }
     if (!settings.IsString(key) || settings.GetString(key).empty()) {
       *code = kBadRecord;
       *error = path + " holds no record under \"" + key + "\"";
@@ -211,17 +216,27 @@ int Check(const Args& a) {
   eng::Settings settings(path, eng::Settings::Open::ExistingOnly);
   if (!settings.IsOpen()) return Fail(kUsage, settings.Error());
   bool ok = true;
-  if (settings.GetString(UserData::kGameDataKey).empty()) {
+  const auto& skipped = settings.SkippedKeys();
+  if (settings.HasKey(UserData::kGameDataKey) && !settings.IsString(UserData::kGameDataKey)) {
+    auto big = skipped.find(UserData::kGameDataKey);
+    std::cout << UserData::kGameDataKey << ": unreadable ("
+              << (big != skipped.end() ? std::to_string(big->second) + " bytes, more than can be read" : "not text")
+              << "); the game keeps it aside whole and starts a new record\n";
+    ok = false;
+  } else if (settings.GetString(UserData::kGameDataKey).empty()) {
     std::cout << UserData::kGameDataKey << ": none (the game starts a new record)\n";
     ok = false;
   } else {
     ok = report(UserData::kGameDataKey, settings.GetString(UserData::kGameDataKey));
   }
-  if (settings.HasKey(UserData::kBackupKey)) report(UserData::kBackupKey, settings.GetString(UserData::kBackupKey));
+  if (settings.IsString(UserData::kBackupKey)) report(UserData::kBackupKey, settings.GetString(UserData::kBackupKey));
   for (const auto& [key, value] : settings.Snapshot()) {
     if (key.rfind(UserData::kUnreadableKeyPrefix, 0) == 0)
       std::cout << key << ": a record text the game could not read, kept aside\n";
   }
+  // Values too large to read are left in the file as they are; every other key still loads.
+  for (const auto& [key, bytes] : skipped)
+    std::cout << key << ": a stored value of " << bytes << " bytes, over the size limit; skipped and left in the file\n";
   return ok ? 0 : kBadRecord;
 }
 

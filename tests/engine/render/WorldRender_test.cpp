@@ -115,4 +115,40 @@ TEST(SceneLoader, ABadFileBuildsNothing) {
   EXPECT_EQ(eng::GameObject::Find("A", true), nullptr);
 }
 
+// Values of the wrong kind are refused with the path of the field, and nothing is built: a colour
+// given as a word would otherwise turn black, a word where a number belongs would throw.
+TEST(SceneLoader, WronglyTypedValuesAreRefusedWithTheirPath) {
+  eng::Application app(eng::AppConfig{});
+  ASSERT_TRUE(app.Init());
+  struct Case {
+    const char* json;
+    const char* path;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"Sun","components":{"Light":{"color":"yellow"}}}]})", "/Sun: components.Light.color"},
+      {R"({"objects":[{"name":"Cam","components":{"Camera":{"fieldOfView":"wide"}}}]})",
+       "/Cam: components.Camera.fieldOfView"},
+      {R"({"objects":[{"name":"Rig","children":[{"name":"Day","components":{"DayNightController":)"
+       R"({"lightInfo_06":{"dirLightColor":"orange"}}}}]}]})",
+       "/Rig/Day: components.DayNightController.lightInfo_06.dirLightColor"},
+      {R"({"objects":[{"name":"A","components":{"AmbientLightController":{"_ambientLightColor":[1,2]}}}]})",
+       "/A: components.AmbientLightController._ambientLightColor"},
+      {R"({"objects":[{"name":"A","active":"no"}]})", "/A: \"active\""},
+      {R"({"sky":{"top":"blue"},"objects":[{"name":"A"}]})", "sky.top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_TRUE(eng::SceneLoader::LoadFromText(c.json, &error).empty());
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_EQ(eng::GameObject::Find("A", true), nullptr);
+    EXPECT_EQ(eng::GameObject::Find("Sun", true), nullptr);
+  }
+  std::string error;
+  EXPECT_FALSE(eng::SceneLoader::LoadFromText(
+                   R"({"objects":[{"name":"Sun","components":{"Light":{"color":[1,0.9,0.8],"intensity":2}}}]})", &error)
+                   .empty())
+      << error;
+}
+
 }  // namespace

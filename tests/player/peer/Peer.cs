@@ -1,6 +1,6 @@
 // Test peer: writes, reads and re-writes player records with .NET's own BinaryFormatter.
 //   write <shape>   Base64 of a record (new, late, old3pigeons, noDailyCapture, noPigeonArray,
-//                   oldVersion, nullPigeons)
+//                   oldVersion, nullPigeons, nullMapValues)
 //   dump            Base64 on stdin -> JSON of every field
 //   roundtrip       Base64 on stdin -> object -> Base64
 // JSON: compact, fields in declaration order; Ulimf {"intList":[...],"remainder":"<text>"};
@@ -118,8 +118,22 @@ public static class Peer {
       }
       case "nullPigeons": {
         var p = Played();
+        p.currentPyramidLevel = Pyramid_Level.Pyramid_Level_4;
+        p.homingPigeonList[1].rewardMinutes = 45;
         p.homingPigeonList[3] = null;
         p.homingPigeonList[4] = null;
+        return p;
+      }
+      case "nullMapValues": {
+        // Records of older installations may hold null where a map value belongs.
+        var p = Played();
+        p.gem = 321;
+        p.villageState[VillageType.Neo_Abydos] = null;
+        p.villageState[VillageType.Memphis] = null;
+        p.specialBuildingState[SpecialBuildingType.Bank] = null;
+        p.animalState[AnimalType.Giraffe] = null;
+        p.pyramidInfo[Pyramid_Level.Pyramid_Level_3] = null;
+        p.homingPigeonList[0] = null;
         return p;
       }
       case "oldVersion": {
