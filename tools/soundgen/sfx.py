@@ -560,13 +560,13 @@ def cow_moo():
     rng = random.Random(32)
     secs = 1.7
     f0 = glide([(0, 98), (0.3, 122), (0.9, 128), (1.35, 112), (secs, 86)])
-    src = glottal(f0, secs, rng, jitter=0.02, shimmer=0.12, open_q=0.7, tilt=1.4, rough=0.01, sub=0.25)
-    air = breath(secs, rng, 200, 3000)
-    voiced = added((src, 1.0), (air, 0.35))
+    src = glottal(f0, secs, rng, jitter=0.012, shimmer=0.1, open_q=0.7, tilt=1.4, rough=0.004, sub=0.2)
+    air = breath(secs, rng, 200, 2500)
+    voiced = added((src, 1.0), (air, 0.12))
     out = tract(voiced, [(glide([(0, 260), (0.35, 420), (1.0, 480), (1.4, 380), (secs, 300)]), 90, 1.0),
                          (glide([(0, 800), (0.35, 900), (1.0, 950), (secs, 760)]), 110, 0.6),
                          (2300, 180, 0.2), (3200, 260, 0.12)])
-    out = lowpass(out, 2500)
+    out = lowpass(lowpass(out, 2200), 2200)
     return fade(shape(out, glide([(0, 0), (0.18, 0.5), (0.4, 1), (1.2, 0.9), (secs, 0)])), 0, 0.06)
 
 
