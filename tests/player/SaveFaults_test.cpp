@@ -113,17 +113,14 @@ class SaveFaultsTest : public ::testing::Test {
     eng::SetDevice(&device_);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    UserData::hooks = {};
     subscription_ = eng::Settings::SavingChanged().Subscribe([this](const eng::Settings& s) {
       ++changes_;
       failing_ = !s.SaveProblem().empty();
     });
   }
   void TearDown() override {
-    eng::SetSettings(nullptr);
+    eng::SetSettings(nullptr);  // before the files go; the rest is the shared reset's
     eng::SetSettingsPath("");
-    UserData::playerData.reset();
-    eng::SetDevice(nullptr);
     eng::Log::SetConsole(true);
   }
   // A played record (past the tutorial) stored in the file, as the game leaves it at quit.

@@ -23,6 +23,8 @@ DEFS = f"""<defs>
 <linearGradient id="green" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#A6DE6E"/><stop offset="0.5" stop-color="#5FAE3A"/><stop offset="1" stop-color="#3C7D22"/></linearGradient>
 <linearGradient id="red" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FF8A78"/><stop offset="0.5" stop-color="#E0412E"/><stop offset="1" stop-color="#A8281A"/></linearGradient>
 <linearGradient id="sun" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFE9A0"/><stop offset="0.5" stop-color="#F5A52A"/><stop offset="1" stop-color="#D9661C"/></linearGradient>
+<linearGradient id="mud" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#E7B987"/><stop offset="0.5" stop-color="#C98E58"/><stop offset="1" stop-color="#9E6838"/></linearGradient>
+<linearGradient id="dove" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#C9D0DA"/><stop offset="0.55" stop-color="#9AA5B4"/><stop offset="1" stop-color="#6F7A8A"/></linearGradient>
 <radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFF3C4" stop-opacity="0.9"/><stop offset="1" stop-color="#FFF3C4" stop-opacity="0"/></radialGradient>
 </defs>"""
 
@@ -233,17 +235,38 @@ def achievement():
 
 
 def pigeon_bird(s=1.0, tx=0, ty=0):
+    """A rock dove in profile, facing right: small round head, plump breast, folded pointed wing
+    with two black bars, dark-tipped tail, short dark beak with a white cere, pink feet."""
     return (f'<g transform="translate({tx},{ty}) scale({s})">'
-            f'<path d="M20,70 C30,46 58,44 76,52 L96,40 C104,36 110,42 106,50 L92,62 C94,82 72,96 44,92 L20,100 L28,84 C22,80 18,76 20,70 Z" fill="#F2F0EA" {S}/>'
-            f'<path d="M40,66 C52,54 70,56 82,64 C70,80 52,82 40,66 Z" fill="#B9C4CF" {T}/>'
-            f'<circle cx="98" cy="46" r="3" fill="{INK}"/>'
-            f'<path d="M105,46 L116,48 L106,52 Z" fill="{GOLD}" {T}/></g>')
+            # feet first, under the body
+            f'<path d="M70,88 L66,102 M66,102 L60,104 M66,102 L70,105 M80,88 L80,102 M80,102 L74,104 M80,102 L85,104" '
+            f'fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>'
+            f'<path d="M70,88 L66,102 M66,102 L60,104 M66,102 L70,105 M80,88 L80,102 M80,102 L74,104 M80,102 L85,104" '
+            f'fill="none" stroke="#E88A8A" stroke-width="3" stroke-linecap="round"/>'
+            # tail, pointing back and a little down, with its dark band
+            f'<path d="M40,70 L10,80 L14,90 L46,84 Z" fill="url(#dove)" {S}/>'
+            f'<path d="M17,79 L12,81 L15,89 L22,87 Z" fill="#2E3440"/>'
+            # body: plump breast, back sloping to the tail
+            f'<path d="M36,72 C44,56 66,50 84,54 C90,48 90,40 92,34 C94,26 108,24 112,34 C114,42 106,48 102,56 '
+            f'C108,70 100,90 80,92 C62,94 46,88 36,72 Z" fill="url(#dove)" {S}/>'
+            # iridescent neck
+            f'<path d="M90,40 C96,46 102,50 102,58 C96,60 88,58 84,54 C88,50 90,46 90,40 Z" fill="#5FA88C" opacity="0.9"/>'
+            f'<path d="M102,58 C98,62 90,62 86,58" fill="none" stroke="#9A6BB0" stroke-width="4" stroke-linecap="round" opacity="0.85"/>'
+            # folded wing, long and pointed towards the tail, two black bars
+            f'<path d="M82,60 C74,56 58,60 48,68 L24,80 C40,82 58,80 72,76 C80,72 84,66 82,60 Z" fill="#B8C1CD" {T}/>'
+            f'<path d="M66,64 C62,70 60,74 58,78 M76,62 C72,68 70,72 68,76" fill="none" stroke="#1F242C" stroke-width="4" stroke-linecap="round"/>'
+            # head details: orange eye, white cere, short dark beak
+            f'<circle cx="103" cy="34" r="3.6" fill="#E8782E"/><circle cx="103" cy="34" r="1.6" fill="{INK}"/>'
+            f'<path d="M110,34 C112,32 114,32 115,34" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round"/>'
+            f'<path d="M111,36 L120,39 L111,40 Z" fill="#3A3530" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>'
+            '</g>')
 
 
 def pigeon():
-    return svg(shadow(64, 116, 40, 6) + pigeon_bird() +
-               f'<rect x="44" y="92" width="20" height="14" rx="2" fill="url(#sand)" {T}/>'
-               f'<path d="M44,99 H64" stroke="#E0412E" stroke-width="3"/>')
+    """A homing pigeon with its message tube on the leg."""
+    return svg(shadow(64, 112, 42, 6) + pigeon_bird(1.0, -4, 2) +
+               f'<rect x="52" y="94" width="10" height="16" rx="3" fill="url(#sand)" {T} transform="rotate(-20 57 102)"/>'
+               f'<path d="M52,101 L62,99" stroke="#E0412E" stroke-width="3" transform="rotate(-20 57 102)"/>')
 
 
 def dormant_gold():
@@ -324,15 +347,27 @@ def pigeon_house():
 
 
 def hotel():
-    inner = f'<path d="M18,100 H110" {T}/>'
-    inner += f'<rect x="28" y="38" width="72" height="62" fill="url(#sand)" {S}/>'
-    inner += f'<path d="M22,38 H106 L98,28 H30 Z" fill="url(#turq)" {S}/>'
-    for x in (38, 58, 78):
-        for y in (48, 66):
-            inner += f'<rect x="{x}" y="{y}" width="12" height="10" fill="url(#lapis)" {T}/>'
-    inner += f'<path d="M56,100 V86 A8,8 0 0 1 72,86 V100" fill="#7A4A22" {T}/>'
-    inner += f'<path d="M64,28 V12" {T}/><path d="M64,12 L80,16 L64,21 Z" fill="#E0412E" {T}/>'
-    inner += f'<path d="M36,84 H48 M80,84 H92" stroke="{GOLD}" stroke-width="4"/>'
+    """The inn: a mud-brick caravanserai round a courtyard, its palm over the wall, a tall arched
+    gate between two squat corner towers."""
+    inner = palm(82, 62, 0.72) + palm(46, 60, 0.6)
+    inner += f'<path d="M18,100 H110" {T}/>'
+    # the long front wall with rounded mud-brick crenels
+    inner += f'<rect x="26" y="60" width="76" height="40" fill="url(#mud)" {S}/>'
+    for x in range(34, 100, 10):
+        inner += f'<path d="M{x - 4},60 V56 A4,4 0 0 1 {x + 4},56 V60" fill="url(#mud)" {T}/>'
+    # corner towers, battered inwards
+    for x0 in (18, 94):
+        inner += poly([(x0, 100), (x0 + 2, 50), (x0 + 14, 50), (x0 + 16, 100)], "url(#mud)")
+        inner += f'<rect x="{x0 + 6}" y="60" width="4" height="9" rx="2" fill="#5A3418"/>'
+    # the gate block and its arch
+    inner += poly([(48, 100), (50, 42), (78, 42), (80, 100)], "url(#mud)")
+    inner += f'<path d="M48,46 H80" stroke="#F3D9B0" stroke-width="3"/>'
+    inner += f'<path d="M56,100 V74 A8,9 0 0 1 72,74 V100 Z" fill="#5A3418" {T}/>'
+    inner += f'<path d="M56,74 A8,9 0 0 1 72,74" fill="none" stroke="{TURQ}" stroke-width="3"/>'
+    # brick courses and a water jar by the door
+    inner += f'<path d="M28,74 H46 M82,74 H92 M28,88 H46 M82,88 H92" stroke="#9E6838" stroke-width="2"/>'
+    inner += f'<path d="M36,100 C30,100 30,90 34,88 H40 C44,90 44,100 38,100 Z" fill="#B5602E" {T}/>'
+    inner += f'<path d="M86,100 C82,100 82,92 85,90 H90 C93,92 93,100 89,100 Z" fill="#B5602E" {T}/>'
     return svg(medallion(inner))
 
 
@@ -352,19 +387,22 @@ def tutankhamen():
 
 
 def store():
+    """The market stall: a palm-thatch canopy on poles over a counter of baskets and jars."""
     inner = f'<path d="M18,100 H110" {T}/>'
-    inner += f'<rect x="30" y="54" width="68" height="46" fill="url(#sand)" {S}/>'
-    inner += f'<path d="M30,54 V100 M98,54 V100" {S}/>'
-    stripes = ""
-    for k in range(6):
-        x0 = 24 + k * 13.3
-        fill = "#E0412E" if k % 2 == 0 else "#FBF0D4"
-        stripes += f'<path d="M{x0},30 H{x0 + 13.3} V52 A6.65,6.65 0 0 1 {x0},52 Z" fill="{fill}" {T}/>'
-    inner += stripes
-    inner += f'<rect x="22" y="24" width="84" height="8" rx="2" fill="url(#turq)" {T}/>'
-    inner += f'<rect x="36" y="78" width="56" height="8" fill="#B3773A" {T}/>'
-    for x, c in ((46, "#6BC24A"), (60, GOLD), (74, "#E0412E"), (86, "#F5A52A")):
-        inner += f'<circle cx="{x}" cy="73" r="5.5" fill="{c}" {T}/>'
+    inner += f'<path d="M32,44 V100 M96,44 V100" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>'
+    inner += f'<path d="M32,44 V100 M96,44 V100" stroke="#B3773A" stroke-width="4" stroke-linecap="round"/>'
+    # the canopy: a sagging thatch with fringes
+    inner += f'<path d="M20,40 L64,24 L108,40 C96,48 80,44 64,48 C48,44 32,48 20,40 Z" fill="#C9A24E" {S}/>'
+    inner += f'<path d="M30,38 L64,28 L98,38 M42,34 L44,44 M64,28 V46 M86,34 L84,44" fill="none" stroke="#8A6A2A" stroke-width="2.5"/>'
+    # the counter and its wares: grain, dates, greens
+    inner += f'<rect x="28" y="74" width="72" height="26" fill="url(#mud)" {S}/>'
+    for x, c in ((44, GOLD), (64, "#8A2E1E"), (84, "#6BC24A")):
+        inner += f'<path d="M{x - 11},74 C{x - 9},62 {x + 9},62 {x + 11},74 Z" fill="{c}" {T}/>'
+        inner += f'<path d="M{x - 12},74 H{x + 12} L{x + 9},82 H{x - 9} Z" fill="#D9B26A" {T}/>'
+    inner += f'<path d="M32,88 H96" stroke="#9E6838" stroke-width="2"/>'
+    # a jar on each side
+    for x in (22, 106):
+        inner += f'<path d="M{x - 6},100 C{x - 9},92 {x - 7},84 {x - 3},82 H{x + 3} C{x + 7},84 {x + 9},92 {x + 6},100 Z" fill="#B5602E" {T}/>'
     return svg(medallion(inner))
 
 
@@ -398,13 +436,25 @@ def abu_simbel():
 
 
 def bank():
+    """The treasury: beehive granary domes of whitewashed mud behind a walled yard, its door
+    sealed with a golden ankh, gold ingots heaped in front."""
     inner = f'<path d="M18,102 H110" {T}/>'
-    inner += poly([(64, 18), (104, 40), (24, 40)], "url(#gold)")
-    inner += f'<rect x="24" y="40" width="80" height="8" fill="url(#sand)" {T}/>'
-    for x in (32, 50, 68, 86):
-        inner += f'<rect x="{x}" y="50" width="10" height="40" fill="url(#sand)" {T}/>'
-    inner += f'<rect x="20" y="90" width="88" height="12" fill="url(#stone)" {S}/>'
-    inner += coin(64, 31, 7, mark=False)
+    for cx, top, half in ((40, 40, 16), (88, 40, 16), (64, 24, 19)):
+        inner += (f'<path d="M{cx - half},80 C{cx - half},{top + 24} {cx - half * 0.6},{top} {cx},{top} '
+                  f'C{cx + half * 0.6},{top} {cx + half},{top + 24} {cx + half},80 Z" fill="url(#sand)" {S}/>')
+        inner += f'<rect x="{cx - 4}" y="{top + 10}" width="8" height="7" rx="2" fill="#5A3418"/>'
+        inner += f'<path d="M{cx - half + 3},{top + 34} C{cx - 4},{top + 38} {cx + 4},{top + 38} {cx + half - 3},{top + 34}" fill="none" stroke="#C9AB72" stroke-width="2.5"/>'
+    # the yard wall and the sealed door
+    inner += f'<rect x="22" y="70" width="84" height="32" fill="url(#mud)" {S}/>'
+    inner += f'<path d="M24,70 H104" stroke="{LAPIS}" stroke-width="4"/>'
+    inner += f'<rect x="54" y="76" width="20" height="26" fill="#5A3418" {T}/>'
+    inner += (f'<g transform="translate(64 86) scale(0.5)" fill="none" stroke="url(#gold)" stroke-width="6" stroke-linecap="round">'
+              f'<ellipse cx="0" cy="-11" rx="7" ry="9"/><path d="M0,-2 V20 M-12,1 H12"/></g>')
+    # gold ingots and coins on each side of the door
+    for x in (30, 86):
+        inner += f'<path d="M{x},100 L{x + 2},94 H{x + 12} L{x + 14},100 Z" fill="url(#gold)" {T}/>'
+        inner += f'<path d="M{x + 3},94 L{x + 5},88 H{x + 9} L{x + 11},94 Z" fill="url(#gold)" {T}/>'
+    inner += star(96, 84, 6)
     return svg(medallion(inner))
 
 
@@ -437,14 +487,30 @@ def karnak():
 
 
 def sphinx():
-    inner = f'<path d="M14,98 H114" {T}/>'
-    inner += f'<path d="M20,98 C22,78 40,70 60,70 H78 L80,50 C80,34 104,34 104,50 L106,74 C110,80 110,90 104,98 Z" fill="url(#stone)" {S}/>'
-    inner += f'<path d="M80,48 C78,36 106,36 104,48 L108,70 L100,64 V52 H84 V64 L76,70 Z" fill="url(#gold)" {T}/>'
-    inner += f'<path d="M84,50 H100" stroke="{LAPIS}" stroke-width="3"/>'
-    inner += f'<path d="M88,56 H91 M94,56 H97" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
-    inner += f'<path d="M92,64 V72" stroke="{LAPIS}" stroke-width="4" stroke-linecap="round"/>'
-    inner += f'<path d="M60,88 C70,88 80,92 86,98" {T} fill="none"/>'
-    return svg(medallion(f'<g transform="translate(64 70) scale(0.9) translate(-64 -70)">{inner}</g>'))
+    """The Great Sphinx in profile facing right: a lion lying with its paws stretched out, the
+    head raised under a striped nemes headdress; a pyramid behind."""
+    inner = poly([(40, 30), (72, 86), (8, 86)], "#E2C48C", T)
+    inner += poly([(40, 30), (72, 86), (46, 86)], "#C9A56A", T)
+    inner += f'<path d="M14,100 H114" {T}/>'
+    # lion body: rounded haunch at the back, straight back, chest, paws forward
+    inner += (f'<path d="M22,100 C18,88 22,74 34,70 C46,66 62,68 76,66 L80,74 C84,80 86,88 96,90 '
+              f'L112,90 C116,92 116,100 112,100 Z" fill="url(#stone)" {S}/>')
+    inner += f'<path d="M34,100 C34,90 42,84 50,86" fill="none" {T}/>'  # the haunch
+    inner += f'<path d="M22,96 C14,96 14,88 20,86" fill="none" {T}/>'  # tail curled by the hip
+    inner += f'<path d="M88,95 H112" {T}/>'  # the paws
+    # the nemes: falls behind the ear to the shoulder, a band over the brow
+    inner += (f'<path d="M74,40 C74,28 94,24 100,34 L100,42 L92,46 L90,70 L70,76 C68,64 72,52 74,40 Z" '
+              f'fill="url(#gold)" {S}/>')
+    for k in range(4):
+        y = 46 + k * 7
+        inner += f'<path d="M{74 - k * 0.8},{y} L{90},{y - 2}" stroke="{LAPIS}" stroke-width="3.5" stroke-linecap="round"/>'
+    # the face in profile: brow, nose, lips, chin, the false beard
+    inner += (f'<path d="M92,42 L100,40 L102,46 L106,52 L102,54 L103,58 L100,60 L100,64 L92,68 Z" '
+              f'fill="url(#stone)" {T}/>')
+    inner += f'<path d="M95,47 H99" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+    inner += f'<path d="M96,68 L98,80 L94,80 Z" fill="url(#lapis)" {T}/>'
+    inner += f'<path d="M100,34 C96,30 92,30 90,34" fill="none" stroke="{TURQ}" stroke-width="3"/>'  # the uraeus
+    return svg(medallion(inner))
 
 
 def ra():

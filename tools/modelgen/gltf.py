@@ -165,12 +165,14 @@ class Mesh:
 
 
 class Node:
-    def __init__(self, name, mesh=None, material=None, translation=None, rotation_y=None, scale=None, children=None):
+    def __init__(self, name, mesh=None, material=None, translation=None, rotation_y=None, scale=None, children=None,
+                 rotation_x=None):
         self.name = name
         self.mesh = mesh
         self.material = material
         self.translation = translation
         self.rotation_y = rotation_y
+        self.rotation_x = rotation_x  # a pitch applied before the turn: tails held out or up
         self.scale = scale
         self.children = children or []
 
@@ -275,10 +277,16 @@ def write_glb(path, roots, generator="sandreach modelgen"):
         if node.translation:
             t = node.translation
             d["translation"] = [round(t[0], 4), round(t[1], 4), round(-t[2], 4)]
-        if node.rotation_y:
+        if node.rotation_y and not node.rotation_x:
             # A turn about y in the game's axes is the opposite turn in the mirrored axes.
             h = -node.rotation_y / 2
             d["rotation"] = [0.0, round(math.sin(h), 6), 0.0, round(math.cos(h), 6)]
+        elif node.rotation_x:
+            # yaw * pitch in the game's axes; mirroring z negates the quaternion's x and y.
+            hy, hx = (node.rotation_y or 0.0) / 2, node.rotation_x / 2
+            qx, qy, qz, qw = (math.cos(hy) * math.sin(hx), math.sin(hy) * math.cos(hx), -math.sin(hy) * math.sin(hx),
+                              math.cos(hy) * math.cos(hx))
+            d["rotation"] = [round(-qx, 6), round(-qy, 6), round(qz, 6), round(qw, 6)]
         if node.scale:
             d["scale"] = list(node.scale)
         nodes.append(d)

@@ -82,13 +82,29 @@ def level_and_encode(src_wav, ogg, rms_target, peak_limit):
     return stats(levelled)
 
 
+def synth(mid, wav):
+    run("fluidsynth", "-ni", "-g", "1.0", "-O", "s16", "-r", str(RATE), "-F", wav, SOUNDFONT, mid)
+
+
 def build_music(name, out_dir, work):
     mid = os.path.join(work, name + ".mid")
     full = os.path.join(work, name + "_full.wav")
     loop = os.path.join(work, name + ".wav")
-    music.write_midi(name, mid, passes=3)
-    run("fluidsynth", "-ni", "-g", "1.0", "-O", "s16", "-r", str(RATE), "-F", full,
-        SOUNDFONT, mid)
+    if name in music.DARKENED:
+        # The darkened keys alone through a low-pass, mixed back under everything else.
+        cutoff = music.DARKENED[name][1]
+        parts = []
+        for part in ("rest", "dark"):
+            pmid, pwav = os.path.join(work, f"{name}_{part}.mid"), os.path.join(work, f"{name}_{part}.wav")
+            music.write_midi(name, pmid, passes=3, part=part)
+            synth(pmid, pwav)
+            parts.append(pwav)
+        dark = os.path.join(work, name + "_dark_lp.wav")
+        run("sox", "-R", parts[1], dark, "sinc", f"-{cutoff}")
+        run("sox", "-R", "-m", "-v", "0.7", parts[0], "-v", "0.7", dark, "-b", "16", full)
+    else:
+        music.write_midi(name, mid, passes=3)
+        synth(mid, full)
     cut_loop(full, loop, music.loop_seconds(name))
     return level_and_encode(loop, os.path.join(out_dir, "bgm", name + ".ogg"),
                             MUSIC_RMS_DB, MUSIC_PEAK_DB)

@@ -236,16 +236,36 @@ def loop_seconds(name):
     return bars * 4 * tempo / 1e6
 
 
-def write_midi(name, path, passes=3):
-    """The piece played `passes` times in a row (same notes each pass)."""
+# Percussion keys rendered on their own and low-passed before they are mixed back in: the riq's
+# jingles in FluidR3 reach 19 kHz and, on every eighth note, tire the ear. name: (keys, cutoff Hz)
+DARKENED = {"bgm_festival": ({RIQ}, 8000)}
+
+
+def _is_note(e):
+    return e[2][0] & 0xF0 in (0x80, 0x90)
+
+
+def write_midi(name, path, passes=3, part=None):
+    """The piece played `passes` times in a row (same notes each pass). `part`: None for every
+    note, "dark" for only the percussion keys of DARKENED, "rest" for all the others."""
     composer, tempo, bars = PIECES[name]
+    dark_keys = DARKENED.get(name, (set(), 0))[0]
+
+    def keep(e):
+        if part is None or not _is_note(e):
+            return True
+        dark = e[2][0] & 0x0F == 9 and e[2][1] in dark_keys
+        return dark == (part == "dark")
+
     merged = None
     for p in range(passes):
         rng = random.Random(7)  # the same small variations every pass
         tracks = composer(p * bars * 4, rng)
         if merged is None:
             merged = tracks
+            for t in merged:
+                t.events = [e for e in t.events if keep(e)]
         else:
             for m, t in zip(merged, tracks):
-                m.events += [e for e in t.events if e[2][0] & 0xF0 in (0x80, 0x90)]
+                m.events += [e for e in t.events if _is_note(e) and keep(e)]
     midi.write(path, tempo, merged, passes * bars * 4 + 8)

@@ -331,18 +331,93 @@ def sfx_animal_get():
     return fade(out, 0, 0.15)
 
 
+def reverb(x, wet, tail):
+    """A small Schroeder room: four combs in parallel, then two all-passes; `tail` scales the
+    comb feedback (near 1: longer)."""
+    out = [0.0] * (len(x) + n_samples(tail * 0.7))
+    src = x + [0.0] * (len(out) - len(x))
+    for ms, g in ((29.7, 0.805), (37.1, 0.827), (41.1, 0.783), (43.7, 0.764)):
+        d = int(ms * RATE / 1000)
+        line = [0.0] * d
+        k = 0
+        fb = g * tail
+        for i, v in enumerate(src):
+            y = line[k]
+            line[k] = v + fb * y
+            k = (k + 1) % d
+            out[i] += y * 0.25
+    for ms, g in ((5.0, 0.7), (1.7, 0.7)):
+        d = int(ms * RATE / 1000)
+        line = [0.0] * d
+        k = 0
+        for i, v in enumerate(out):
+            b = line[k]
+            y = -g * v + b
+            line[k] = v + g * y
+            k = (k + 1) % d
+            out[i] = y
+    return [(src[i] if i < len(x) else 0.0) + wet * out[i] for i in range(len(out))]
+
+
+def scrape(seconds, rng, centre=(500, 1300)):
+    """Stone dragged over stone: stick-slip grains of band-passed noise, denser as it moves."""
+    out = buf(seconds)
+    drift = wobble(seconds, 3, rng)
+    t = 0.0
+    while t < seconds - 0.05:
+        f = centre[0] + (centre[1] - centre[0]) * (0.5 + 0.5 * drift(t))
+        g_len = rng.uniform(0.012, 0.045)
+        grain = env_ad(bandpass(noise(g_len, rng), f, rng.uniform(1.5, 3.5)), 0.002, g_len / 3)
+        mix(out, grain, t, rng.uniform(0.3, 1.0))
+        t += rng.uniform(0.006, 0.028)
+    grind = lowpass(lowpass(noise(seconds, rng), 700), 700)
+    return [a + 1.5 * b for a, b in zip(out, grind)]
+
+
+def creak(seconds, rng, rate=(28, 60)):
+    """A rope or timber under load: irregular clicks ringing a woody resonance."""
+    clicks = buf(seconds)
+    rate_at = glide([(0, rate[0]), (seconds * 0.6, rate[1]), (seconds, rate[0] * 1.2)])
+    t = 0.0
+    while t < seconds:
+        i = n_samples(t)
+        if i < len(clicks):
+            clicks[i] = rng.uniform(0.6, 1.0)
+        t += (1 + rng.gauss(0, 0.12)) / rate_at(t)
+    return tract(clicks, [(glide([(0, 820), (seconds, 980)]), 60, 1.0), (1850, 120, 0.6), (3100, 250, 0.3)])
+
+
+def block_thud(rng, weight=1.0):
+    """A block settling: a low thump, the crunch of its bed, a few chips of stone after."""
+    out = buf(0.6)
+    thump = env_ad(voice(glide([(0, 78), (0.15, 42)]), 0.5, [(1, 1.0), (2, 0.35), (3, 0.1)], rng=rng),
+                   0.003, 0.11 * weight)
+    mix(out, thump, 0, 1.0)
+    mix(out, env_ad(lowpass(noise(0.3, rng), 350), 0.002, 0.05), 0, 0.9)
+    mix(out, env_ad(bandpass(noise(0.12, rng), 1100, 1.2), 0.001, 0.02), 0, 0.5)
+    for _ in range(6):
+        chip = env_ad(bandpass(noise(0.02, rng), rng.uniform(2200, 4200), 4.0), 0.0005, 0.004)
+        mix(out, chip, rng.uniform(0.03, 0.35), rng.uniform(0.08, 0.25))
+    return out
+
+
 def sfx_build_pyramid():
+    """A block hauled up the ramp and set in place: ropes creak under the strain, stone scrapes
+    on stone, it drops into its bed with two heavy thuds and a low rumble that dies away in the
+    open air."""
     rng = random.Random(22)
-    out = buf(2.0)
-    for k, at in enumerate((0.0, 0.3)):
-        boom = env_ad(voice(glide([(0, 110), (0.4, 50)]), 0.8, [(1, 1), (2, 0.4)], rng=rng),
-                      0.002, 0.18)
-        mix(out, boom, at, 0.9)
-        mix(out, env_ad(lowpass(noise(0.9, rng), 400), 0.01, 0.25), at, 0.9)
-    for n in (50, 57, 62, 66, 69):  # a wide D chord on strings of pluck and bell
-        mix(out, pluck(midi_hz(n), 1.4, brightness=0.6, rng=rng, damping=0.998), 0.6, 0.22)
-    mix(out, partials(midi_hz(86), 1.2, BELL, 0.35, rng=rng), 0.62, 0.2)
-    return fade(out, 0, 0.2)
+    secs = 2.3
+    out = buf(secs)
+    mix(out, shape(scrape(1.3, rng), glide([(0, 0), (0.25, 0.7), (0.9, 1.0), (1.3, 0)])), 0.0, 1.0)
+    mix(out, shape(creak(1.0, rng), glide([(0, 0), (0.2, 1), (0.75, 0.8), (1.0, 0)])), 0.05, 0.5)
+    mix(out, shape(creak(0.6, rng, rate=(18, 34)), glide([(0, 0), (0.1, 1), (0.6, 0)])), 0.55, 0.35)
+    for at, w, g in ((1.22, 1.4, 1.0), (1.5, 0.9, 0.55), (1.68, 0.6, 0.3)):
+        mix(out, block_thud(rng, w), at, g)
+    rumble = lowpass(lowpass(noise(secs, rng), 110), 110)
+    mix(out, shape(rumble, glide([(0, 0), (0.8, 0.5), (1.25, 1.6), (1.45, 1.2), (secs, 0)])), 0, 1.0)
+    out = reverb(out, 0.35, 0.92)
+    # the room's ring dies away on its own; the fade only takes the last trace
+    return fade(out, 0, 0.3)
 
 
 def sfx_construction_ready():
@@ -369,73 +444,208 @@ def sfx_get_buff():
 
 
 # ------------------------------------------------------------------ animal calls
+#
+# Source and filter, as a voice is made: a glottal pulse train whose pitch follows a contour with
+# jitter (period-to-period wobble) and shimmer, plus breath noise, through a cascade of formant
+# resonators whose frequencies glide as the mouth opens and closes.
 
-def formant(x, f1, f2, f1_end=None, f2_end=None, q=5.0):
-    a = bandpass(x, f1, q, f1_end)
-    b = bandpass(x, f2, q, f2_end)
-    return [u + 0.6 * v for u, v in zip(a, b)]
+def wobble(seconds, rate, rng):
+    """Smooth random curve in -1..1, a new target `rate` times a second, eased between."""
+    n = max(2, int(seconds * rate) + 2)
+    knots = [rng.uniform(-1, 1) for _ in range(n)]
+
+    def f(t):
+        u = t * rate
+        i = min(n - 2, int(u))
+        k = u - i
+        k = k * k * (3 - 2 * k)
+        return knots[i] + (knots[i + 1] - knots[i]) * k
+    return f
+
+
+def glottal(contour, seconds, rng, jitter=0.01, shimmer=0.05, open_q=0.6, vibrato=(0.0, 0.0),
+            tilt=1.0, rough=0.0, sub=0.0):
+    """Glottal flow derivative (a Rosenberg pulse, differentiated) at the pitch `contour(t)`.
+    `jitter` and `shimmer` vary each period's length and strength; `rough` adds fast random pitch
+    wander; `sub` makes every other pulse weaker (the rasp of a strained voice); `tilt` softens
+    the closure (larger: darker)."""
+    out = buf(seconds)
+    wob = wobble(seconds, 30, rng)
+    rough_w = wobble(seconds, 170, rng)
+    vr, vd = vibrato
+    phase, prev, amp, period_jit, odd = 0.0, 0.0, 1.0, 0.0, False
+    tp = open_q * 0.7
+    tn = open_q * 0.3 * tilt
+    for i in range(len(out)):
+        t = i / RATE
+        f = contour(t) * (1 + vd * math.sin(TAU * vr * t) + 0.3 * jitter * wob(t) + rough * rough_w(t))
+        phase += f * (1 + period_jit) / RATE
+        if phase >= 1.0:
+            phase -= 1.0
+            period_jit = rng.gauss(0, jitter)
+            odd = not odd
+            amp = max(0.0, 1 + rng.gauss(0, shimmer)) * ((1 - sub) if odd else 1.0)
+        p = phase
+        if p < tp:
+            g = 0.5 * (1 - math.cos(math.pi * p / tp))
+        elif p < tp + tn:
+            g = math.cos(0.5 * math.pi * (p - tp) / tn)
+        else:
+            g = 0.0
+        out[i] = (g * amp - prev) * 20.0  # the derivative: what lips radiate
+        prev = g * amp
+    return out
+
+
+def tract(x, formants, step=32):
+    """Parallel formant resonators (band-passes of unit peak gain) summed. `formants`:
+    (frequency, bandwidth, gain) triples, frequency and bandwidth numbers or curves of time. In
+    parallel the skirts stay shallow, so the bright upper harmonics a real voice has survive."""
+    def curve(v):
+        return v if callable(v) else (lambda t, v=v: v)
+    out = [0.0] * len(x)
+    for fc, bwc, gain in formants:
+        fc, bwc = curve(fc), curve(bwc)
+        x1 = x2 = y1 = y2 = 0.0
+        b0 = a1 = a2 = 0.0
+        for i, v in enumerate(x):
+            if i % step == 0:
+                t = i / RATE
+                f = min(fc(t), RATE / 2 - 2000)
+                w = TAU * f / RATE
+                alpha = math.sin(w) * bwc(t) / (2 * f)  # 1 / 2Q
+                a0 = 1 + alpha
+                b0, a1, a2 = alpha / a0, -2 * math.cos(w) / a0, (1 - alpha) / a0
+            o = b0 * (v - x2) - a1 * y1 - a2 * y2
+            x2, x1 = x1, v
+            y2, y1 = y1, o
+            out[i] += gain * o
+    return out
+
+
+def breath(seconds, rng, lo=300, hi=6000):
+    return highpass(lowpass(noise(seconds, rng), hi), lo)
+
+
+def added(*parts):
+    n = max(len(p) for p, _ in parts)
+    out = [0.0] * n
+    for p, g in parts:
+        for i, v in enumerate(p):
+            out[i] += g * v
+    return out
 
 
 def cat_meow():
+    """'mi-a-ow': a nasal closed onset, the mouth opening on a rising pitch, closing to 'ow'."""
     rng = random.Random(31)
-    secs = 0.75
-    src = voice(glide([(0, 520), (0.25, 780), (0.5, 700), (secs, 430)]), secs,
-                [(n, 1.0 / n) for n in range(1, 14)], vibrato=(6, 0.01), rng=rng)
-    out = formant(src, 500, 2300, 900, 1300, q=4.0)
-    return fade(shape(out, glide([(0, 0), (0.06, 1), (0.5, 0.9), (secs, 0)])), 0, 0.03)
+    secs = 0.85
+    f0 = glide([(0, 560), (0.12, 660), (0.3, 800), (0.5, 760), (0.7, 600), (secs, 480)])
+    src = glottal(f0, secs, rng, jitter=0.012, shimmer=0.08, open_q=0.55, vibrato=(7, 0.006))
+    air = breath(secs, rng, 1500, 9000)
+    voiced = added((src, 1.0), (air, 0.25))
+    out = tract(voiced, [(glide([(0, 420), (0.12, 700), (0.35, 1050), (0.6, 850), (secs, 520)]), 110, 1.0),
+                         (glide([(0, 2100), (0.12, 2000), (0.35, 1700), (0.6, 1250), (secs, 1000)]), 160, 0.8),
+                         (glide([(0, 3600), (0.35, 3300), (secs, 2900)]), 260, 0.5),
+                         (5200, 400, 0.3), (7500, 900, 0.15)])
+    # the opening 'm' is quieter and duller than the vowel
+    nasal = lowpass(out, 900)
+    mouth = glide([(0, 0.0), (0.1, 0.2), (0.22, 1.0), (0.62, 1.0), (0.78, 0.4), (secs, 0.2)])
+    out = [nasal[i] * (1 - mouth(i / RATE)) * 0.8 + out[i] * mouth(i / RATE) for i in range(len(out))]
+    return fade(shape(out, glide([(0, 0), (0.04, 0.6), (0.25, 1), (0.6, 0.9), (secs, 0)])), 0, 0.04)
 
 
 def cow_moo():
+    """'mmm-ooo': a low, raspy voice with much breath, the lips opening from 'm' to 'oo' and back."""
     rng = random.Random(32)
-    secs = 1.5
-    src = voice(glide([(0, 105), (0.35, 128), (1.1, 118), (secs, 92)]), secs,
-                [(n, 1.0 / n) for n in range(1, 30)], vibrato=(4.5, 0.006), rng=rng, breath=0.03)
-    out = lowpass(formant(src, 300, 900, 650, 1100, q=3.0), 2000)
-    return fade(shape(out, glide([(0, 0), (0.25, 1), (1.1, 0.9), (secs, 0)])), 0, 0.05)
+    secs = 1.7
+    f0 = glide([(0, 98), (0.3, 122), (0.9, 128), (1.35, 112), (secs, 86)])
+    src = glottal(f0, secs, rng, jitter=0.012, shimmer=0.1, open_q=0.7, tilt=1.4, rough=0.004, sub=0.2)
+    air = breath(secs, rng, 200, 2500)
+    voiced = added((src, 1.0), (air, 0.12))
+    out = tract(voiced, [(glide([(0, 260), (0.35, 420), (1.0, 480), (1.4, 380), (secs, 300)]), 90, 1.0),
+                         (glide([(0, 800), (0.35, 900), (1.0, 950), (secs, 760)]), 110, 0.6),
+                         (2300, 180, 0.2), (3200, 260, 0.12)])
+    out = lowpass(lowpass(out, 2200), 2200)
+    return fade(shape(out, glide([(0, 0), (0.18, 0.5), (0.4, 1), (1.2, 0.9), (secs, 0)])), 0, 0.06)
+
+
+def bark(rng, f_peak):
+    """One 'woof': a noisy, rough burst that drops in pitch as the jaw closes."""
+    secs = 0.2
+    f0 = glide([(0, f_peak * 0.8), (0.03, f_peak), (0.12, f_peak * 0.72), (secs, f_peak * 0.55)])
+    src = glottal(f0, secs, rng, jitter=0.05, shimmer=0.25, open_q=0.5, rough=0.06, sub=0.3)
+    air = breath(secs, rng, 300, 7000)
+    burst = added((src, 1.0), (air, 0.9))
+    out = tract(burst, [(glide([(0, 500), (0.03, 850), (0.12, 700), (secs, 450)]), 160, 1.0),
+                        (glide([(0, 1200), (0.03, 1500), (secs, 1100)]), 200, 0.8),
+                        (2600, 300, 0.45), (3800, 400, 0.3), (6000, 1500, 0.2)])
+    return shape(out, glide([(0, 0), (0.006, 1), (0.04, 0.9), (0.09, 0.32), (0.15, 0.06), (secs, 0)]))
 
 
 def dog_barking():
     rng = random.Random(33)
-    out = buf(0.75)
-    for at in (0.0, 0.3):
-        secs = 0.17
-        src = voice(glide([(0, 420), (0.04, 520), (secs, 300)]), secs,
-                    [(n, 1.0 / n) for n in range(1, 20)], rng=rng, breath=0.25)
-        bark = formant(src, 900, 1800, 700, 1400, q=3.0)
-        shape(bark, glide([(0, 0), (0.008, 1), (0.06, 0.8), (secs, 0)]))
-        mix(out, bark, at)
-    return out
+    out = buf(0.8)
+    mix(out, bark(rng, 430), 0.0, 1.0)
+    mix(out, bark(rng, 470), 0.32, 0.9)
+    return fade(out, 0, 0.05)
 
 
 def elephant_trumpeting1():
+    """The trunk's blast: a pressed, rough and very bright source through the long nasal tube's
+    evenly spaced resonances, with a growl at the start and a wavering pitch."""
     rng = random.Random(34)
-    secs = 1.3
-    src = voice(glide([(0, 330), (0.2, 520), (0.9, 470), (secs, 380)]), secs,
-                [(n, 1.0 / math.sqrt(n)) for n in range(1, 16)], vibrato=(7, 0.015), rng=rng,
-                breath=0.15)
-    out = formant(src, 1100, 2400, 1300, 2000, q=2.5)
-    return fade(shape(out, glide([(0, 0), (0.08, 1), (1.0, 0.9), (secs, 0)])), 0, 0.05)
+    secs = 1.5
+    f0 = glide([(0, 260), (0.1, 470), (0.3, 540), (0.8, 520), (1.15, 470), (secs, 360)])
+    src = glottal(f0, secs, rng, jitter=0.02, shimmer=0.1, open_q=0.35, tilt=0.5, vibrato=(6, 0.02),
+                  rough=0.025)
+    air = breath(secs, rng, 800, 9000)
+    blast = added((src, 1.0), (air, 0.4))
+    # a tube about 1.8 m long, open at the end: resonances near 95 Hz apart (here the useful ones)
+    tube = [(550, 120, 0.7), (glide([(0, 1100), (0.3, 1350), (secs, 1200)]), 150, 1.0), (1900, 200, 0.9),
+            (2700, 260, 0.8), (3500, 300, 0.6), (4400, 400, 0.45), (6000, 900, 0.3)]
+    out = tract(blast, tube)
+    growl = wobble(secs, 60, rng)
+    shape(out, lambda t: 1 + 0.35 * growl(t) * max(0.0, 1 - t / 0.4))
+    return fade(shape(out, glide([(0, 0), (0.05, 0.8), (0.15, 1), (1.05, 0.9), (secs, 0)])), 0, 0.05)
 
 
 def horse_whinny():
+    """A high, shaking call that falls away in steps, then a fluttering snort through the nose."""
     rng = random.Random(35)
-    secs = 1.25
-    src = voice(glide([(0, 950), (0.15, 1000), (0.9, 560), (secs, 420)]), secs,
-                [(n, 1.0 / n) for n in range(1, 10)], vibrato=(13, 0.05), rng=rng, breath=0.05)
-    out = formant(src, 1000, 2600, 700, 1800, q=3.0)
-    shape(out, lambda t: (0.6 + 0.4 * math.sin(TAU * 13 * t)) *
-          glide([(0, 0), (0.05, 1), (0.9, 0.8), (secs, 0)])(t))
-    snort = env_ad(bandpass(noise(0.25, rng), 700, 1.0), 0.02, 0.07)
-    mix(out, snort, secs - 0.25, 0.5)
-    return fade(out, 0, 0.03)
+    secs = 1.5
+    f0 = glide([(0, 820), (0.1, 1050), (0.35, 980), (0.7, 760), (1.0, 560), (1.15, 430)])
+    shake = glide([(0, 0.02), (0.3, 0.06), (0.9, 0.09), (1.15, 0.05)])
+    src = glottal(lambda t: f0(t) * (1 + shake(t) * math.sin(TAU * 11 * t)), 1.15, rng, jitter=0.025,
+                  shimmer=0.15, open_q=0.5, rough=0.02)
+    air = breath(1.15, rng, 1000, 8000)
+    call = tract(added((src, 1.0), (air, 0.3)),
+                 [(glide([(0, 900), (0.4, 1000), (1.15, 650)]), 150, 1.0), (glide([(0, 2000), (1.15, 1500)]), 220, 0.7),
+                  (3000, 300, 0.45), (4200, 400, 0.3), (6500, 1200, 0.15)])
+    # the voice breaks up in pulses as the whinny runs down
+    shape(call, lambda t: (1 - 0.5 * min(1.0, t / 0.9) * (0.5 + 0.5 * math.sin(TAU * 11 * t))) *
+          glide([(0, 0), (0.04, 1), (0.7, 0.9), (1.15, 0)])(t))
+    out = buf(secs)
+    mix(out, call, 0.0)
+    snort = tract(breath(0.4, rng, 150, 3000), [(500, 250, 1.0), (1400, 400, 0.6), (3000, 900, 0.3)])
+    shape(snort, lambda t: (0.6 + 0.4 * math.sin(TAU * 24 * t)) * glide([(0, 0), (0.04, 1), (0.4, 0)])(t))
+    mix(out, snort, 1.05, 0.7)
+    return fade(out, 0, 0.05)
 
 
 def wolf_howl():
+    """A long gliding vowel, 'oo-ah-oo', nearly pure in tone, rising, holding and falling."""
     rng = random.Random(36)
-    secs = 2.2
-    src = voice(glide([(0, 290), (0.5, 540), (1.5, 560), (secs, 360)]), secs,
-                [(1, 1.0), (2, 0.25), (3, 0.08)], vibrato=(5, 0.008), rng=rng, breath=0.01)
-    return fade(shape(src, glide([(0, 0), (0.3, 1), (1.6, 0.9), (secs, 0)])), 0, 0.05)
+    secs = 2.6
+    f0 = glide([(0, 300), (0.55, 520), (0.8, 560), (1.7, 575), (2.2, 470), (secs, 380)])
+    src = glottal(f0, secs, rng, jitter=0.006, shimmer=0.03, open_q=0.8, tilt=2.0, vibrato=(5, 0.008))
+    air = breath(secs, rng, 400, 4000)
+    out = tract(added((src, 1.0), (air, 0.04)),
+                [(glide([(0, 450), (0.6, 700), (1.6, 750), (secs, 480)]), 80, 1.0),
+                 (glide([(0, 850), (0.6, 1150), (1.6, 1200), (secs, 900)]), 110, 0.6), (2500, 250, 0.2),
+                 (3600, 350, 0.08)])
+    out = lowpass(lowpass(out, 3500), 3500)  # a howl is almost a pure tone
+    return fade(shape(out, glide([(0, 0), (0.35, 1), (1.8, 0.9), (secs, 0)])), 0, 0.06)
 
 
 SOUNDS = {
