@@ -574,6 +574,80 @@ def special_building(index, builder, night):
 
 # ---------------------------------------------------------------- the pyramid
 
+def pyramid_foundation(m, base):
+    """Level 1, the site before the first course is done: a levelled limestone bed with the
+    outline and diagonals set out in red ochre, the first blocks laid along two sides, a
+    scaffold at the corner where the second course begins, a ramp and blocks on sledges."""
+    rng = m.rng
+    h = base / 2 + 0.3
+    bed = mix(LIMESTONE, LIMESTONE_DARK, 0.35)
+    m.box(0, 0, 0, 2 * h, 0.3, 2 * h, bed, top=bed)
+    y = 0.3
+    # the masons' setting-out: outline and both diagonals, the lines the eye reads first
+    line = shade(RED, 1.05)
+    e = base / 2
+    for (x, z, sx, sz) in ((0, -e, base, 0.24), (0, e, base, 0.24), (-e, 0, 0.24, base), (e, 0, 0.24, base)):
+        m.box(x, y, z, sx, 0.025, sz, line, top=line)
+    for yaw in (math.pi / 4, -math.pi / 4):
+        m.box(0, y, 0, 0.2, 0.02, base * math.sqrt(2) - 0.6, line, top=line, yaw=yaw)
+    # stakes and cords at the corners, outside the bed
+    for (cx, cz) in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+        m.box(cx * (h + 0.35), 0.0, cz * (h + 0.35), 0.16, 0.9, 0.16, WOOD)
+    for (x, z, sx, sz) in ((0, -h - 0.35, 2 * h + 0.7, 0.04), (0, h + 0.35, 2 * h + 0.7, 0.04),
+                           (-h - 0.35, 0, 0.04, 2 * h + 0.7), (h + 0.35, 0, 0.04, 2 * h + 0.7)):
+        m.box(x, 0.72, z, sx, 0.04, sz, CLOTH)
+
+    # the first course: blocks along the back and the left side, inside the outline
+    blk, gap = 1.25, 0.1
+    n = int(base // (blk + gap))
+    start = -e + 0.15 + blk / 2
+
+    stone = mix(LIMESTONE, SANDSTONE, 0.3)
+
+    def block(x, yb, z, k, height=0.7):
+        m.box(x, yb, z, blk, height, blk, shade(stone, 0.95 + 0.06 * (k % 2)), yaw=rng.range(-0.02, 0.02))
+
+    for k in range(n):  # back row, complete
+        block(start + k * (blk + gap), y, e - 0.15 - blk / 2, k)
+    for k in range(1, n - 3):  # left row, still short of the front
+        block(-e + 0.15 + blk / 2, y, e - 0.15 - blk / 2 - k * (blk + gap), k + 1)
+    for k in range(3):  # the second course has begun in the back-left corner
+        block(start + k * (blk + gap) + 0.3, y + 0.7, e - 0.15 - blk / 2 - 0.3, k, 0.6)
+
+    # a scaffold of poles and planks over the corner where the second course goes up
+    sx0, sz0 = -e + 2.2, e - 2.4
+    for (px, pz) in ((-1.4, -1.0), (1.4, -1.0), (-1.4, 1.0), (1.4, 1.0)):
+        m.box(sx0 + px, y, sz0 + pz, 0.12, 2.6, 0.12, WOOD)
+    for pz in (-1.0, 1.0):
+        m.box(sx0, y + 2.5, sz0 + pz, 3.0, 0.1, 0.12, WOOD_DARK)
+    m.box(sx0, y + 1.45, sz0 - 1.0, 3.0, 0.08, 0.5, WOOD_DARK)  # working platform
+    m.box(sx0 - 0.4, y + 2.6, sz0, 0.12, 0.1, 2.2, WOOD_DARK)
+    m.box(sx0 - 0.4, y + 1.2, sz0, 0.04, 1.4, 0.04, CLOTH)  # hoist rope
+
+    # blocks waiting on sledges on the bed, and a stack of them on the plaza
+    for (bx, bz, turn) in ((1.5, 1.0, 0.1), (3.4, -0.6, -0.15), (0.2, -2.2, 0.05)):
+        m.box(bx, y, bz, 1.5, 0.12, 0.8, WOOD_DARK, yaw=turn)
+        m.box(bx, y + 0.12, bz, blk, 0.65, blk * 0.8, stone, yaw=turn)
+    for k in range(3):
+        m.box(h + 1.1, 0.12 + k * 0.62, -2.0 + k * 0.15, 1.1, 0.6, 1.1, shade(stone, 0.97 + 0.04 * k))
+    m.box(h + 1.1, 0.12, -0.6, 1.1, 0.6, 1.1, stone)
+
+    # a packed-earth ramp from the plaza up onto the bed, a block on its way up
+    x0, x1 = -base * 0.25 - 1.2, -base * 0.25 + 1.2
+    zt, zb = -h + 0.3, -h - 1.8
+    ramp = MUD
+    m.quad((x0, 0.1, zb), (x0, y + 0.02, zt), (x1, y + 0.02, zt), (x1, 0.1, zb), ramp)
+    m.tri((x0, 0.1, zb), (x0, 0.0, zt), (x0, y + 0.02, zt), shade(ramp, 0.85))
+    m.tri((x1, 0.1, zb), (x1, y + 0.02, zt), (x1, 0.0, zt), shade(ramp, 0.85))
+    for k in range(4):  # timber sleepers the sledges run on
+        z = zb + 0.3 + k * 0.5
+        m.box(-base * 0.25, 0.1 + (y - 0.08) * (z - zb) / (zt - zb), z, 2.0, 0.05, 0.14, WOOD_DARK)
+    m.box(-base * 0.25, 0.26, -h - 0.6, 1.4, 0.1, 0.75, WOOD_DARK)
+    m.box(-base * 0.25, 0.36, -h - 0.6, 1.0, 0.6, 0.8, stone)
+    pot(m, h - 0.8, y, -h + 0.8)
+    pot(m, h - 0.4, y, -h + 1.2, 0.8)
+
+
 def pyramid_level(level):
     """Level 1..8: each taller and finer; the last one cased in white limestone and capped in gold."""
     rng = Rng(900 + level)
@@ -582,7 +656,9 @@ def pyramid_level(level):
     full_h = 9.5
     steps = 2 + level  # more, finer courses as it grows
     h = full_h * (0.25 + 0.75 * (level - 1) / 7.0) if level < 8 else full_h
-    if level < 8:
+    if level == 1:
+        pyramid_foundation(m, base)
+    elif level < 8:
         for i in range(steps):
             t0 = i / steps
             w = base * (1 - t0 * (h / full_h))
