@@ -1,21 +1,45 @@
 """Village plots, design stages, the eleven special buildings and the pyramid."""
 import math
 
-from gltf import MAT_GLOW, Mesh, Node, Rng, mix, shade
+from gltf import MAT_GLOW, MAT_POOL, Mesh, Node, Rng, mix, shade
 from palette import *
 
 
 # ---------------------------------------------------------------- shared small pieces
 
+def light_pool(glow, x, y, z, r):
+    """Light on the ground around (x, y, z); kept with the glow so it shows only at night."""
+    if not hasattr(glow, "pool"):
+        glow.pool = Mesh(Rng(17), jitter=0)
+    seg = 10
+    for k, rr in enumerate((r, r * 0.74, r * 0.5, r * 0.28)):
+        yy = y + 0.015 + 0.005 * k
+        for i in range(seg):
+            a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+            glow.pool.tri((x, yy, z), (x + rr * math.cos(a1), yy, z + rr * math.sin(a1)),
+                          (x + rr * math.cos(a0), yy, z + rr * math.sin(a0)), (0.30, 0.20, 0.10))
+
+
+def night_node(glow):
+    """The Night_Environment part: lit windows and flames, with their light pools inside it."""
+    kids = [Node("Light_Pool", glow.pool, MAT_POOL)] if hasattr(glow, "pool") else []
+    return Node("Night_Environment", glow, MAT_GLOW, children=kids)
+
+
 def torch(m, glow, x, y, z, h=1.0):
     m.box(x, y, z, 0.12, h, 0.12, WOOD_DARK)
     m.box(x, y + h, z, 0.22, 0.12, 0.22, MUD_DARK)
     glow.box(x, y + h + 0.12, z, 0.16, 0.26, 0.16, (1.0, 0.75, 0.35), taper=0.4)
+    light_pool(glow, x, y, z, 0.8 + 0.25 * h)
 
 
 def window_glow(glow, x, y, z, w, h, face):
     """A lit window pane just in front of a wall facing `face` ('-z', '+z', '-x', '+x')."""
     d = 0.03
+    if h >= 0.6 and y <= 0.25 and face in ("-z", "+z"):
+        # a doorway at floor level lights the ground in front of it (village floors are 7 cm)
+        out = -1 if face == "-z" else 1
+        light_pool(glow, x, max(y, 0.07), z + out * (0.25 + w * 0.4), 0.45 + w * 0.55)
     if face == "-z":
         glow.quad((x - w / 2, y, z - d), (x - w / 2, y + h, z - d), (x + w / 2, y + h, z - d), (x + w / 2, y, z - d), (1.0, 0.8, 0.45))
     elif face == "+z":
@@ -568,7 +592,7 @@ def special_building(index, builder, night):
     builder(m, glow, rng)
     root = Node("Model", m)
     if night and glow.pos:
-        root.children.append(Node("Night_Environment", glow, MAT_GLOW))
+        root.children.append(night_node(glow))
     return root
 
 

@@ -90,7 +90,7 @@ def write_models(data):
     for vi in range(10):
         for s in range(9):
             m, glow = B.village_stage(vi, s)
-            kids = [Node("Night_Environment", glow, MAT_GLOW)] if glow.pos else []
+            kids = [B.night_node(glow)] if glow.pos else []
             out("Villages/Village%d_Stage%d.glb" % (vi, s + 1), Node("Stage%d" % (s + 1), m, children=kids))
 
     for (i, stem, fn, size, night) in B.SPECIALS:
