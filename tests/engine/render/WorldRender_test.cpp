@@ -35,6 +35,12 @@ TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   bool night = false;
   for (const auto& n : tut->nodes) night |= n.name == "Night_Environment" && n.mesh && n.material.emissive != glm::vec3(0.0f);
   EXPECT_TRUE(night);
+  // The light its doors and torches throw on the ground is see-through and goes out with the night part.
+  bool pool = false;
+  for (const auto& n : tut->nodes)
+    pool |= n.name == "Light_Pool" && n.mesh && n.material.blend && n.material.emissive != glm::vec3(0.0f) && n.parent >= 0 &&
+            tut->nodes[static_cast<std::size_t>(n.parent)].name == "Night_Environment";
+  EXPECT_TRUE(pool);
   EXPECT_GT(tut->triangleCount(), 200u);
   // Limbs are one mesh shared by every figure.
   auto cat = eng::ModelCache::Get("Models/Animals/Cat.glb");
