@@ -101,6 +101,7 @@ bool Application::Init() {
 
 bool Application::hasGraphics() const { return backend_ && backend_->HasGraphics(); }
 std::string Application::backendName() const { return backend_ ? backend_->Name() : "none"; }
+int Application::msaaSamples() const { return backend_ ? backend_->Samples() : 0; }
 
 void Application::Quit() { quitRequested_ = true; }
 

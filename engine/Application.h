@@ -48,6 +48,9 @@ struct AppConfig {
   bool vsync = true;
   // Frame rate cap when vsync is off or unavailable (0: none).
   int maxFps = 60;
+  // Multisampled framebuffer against jagged edges (0: none). Without it when the driver
+  // offers no such format.
+  int msaaSamples = 4;
   glm::vec4 clearColor{0.53f, 0.75f, 0.92f, 1.0f};  // sky
 };
 
@@ -66,6 +69,8 @@ class Application {
   const AppConfig& config() const { return config_; }
   bool hasGraphics() const;
   std::string backendName() const;
+  // Samples per pixel of the frame (0: not multisampled).
+  int msaaSamples() const;
 
   // One frame with its natural time step (the fixed frame step, or the measured one).
   void Step();

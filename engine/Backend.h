@@ -30,6 +30,8 @@ class Backend {
     return false;
   }
   virtual std::string Name() const = 0;
+  // Samples per pixel of the frame (0: not multisampled).
+  virtual int Samples() const { return 0; }
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -86,16 +87,34 @@ bool SdlBackend::Init(const AppConfig& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
   else flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, flags);
-  if (!window_) {
-    Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
-    Shutdown();
+  // A window's pixel format is fixed when it is made, so a driver without multisampled
+  // formats is found out here: then the window and context are made again without. Offscreen
+  // surfaces may report samples and still draw without them (Mesa's do), so the offscreen
+  // frame goes into a multisampled renderbuffer instead, resolved by a blit (see Resolve).
+  std::string error;
+  auto open = [&](int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+      error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) return true;
+    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
     return false;
+  };
+  bool opened = !offscreen_ && config.msaaSamples > 0 && open(config.msaaSamples);
+  if (!opened) {
+    if (!offscreen_ && config.msaaSamples > 0) Log::Info("no multisampled window (" + error + "), drawing without");
+    opened = open(0);
   }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    Log::Error(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  if (!opened) {
+    Log::Error(error);
     Shutdown();
     return false;
   }
@@ -104,13 +123,76 @@ bool SdlBackend::Init(const AppConfig& config) {
   else SDL_GL_SetSwapInterval(0);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
   UpdateScreen();
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  samples_ = samples;
+  if (offscreen_ && config.msaaSamples > 0) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    targetSamples_ = std::min<int>(config.msaaSamples, most);
+    samples_ = EnsureTarget() ? targetSamples_ : 0;
+  }
+  Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
+            ", " + std::to_string(samples_) + "x multisampling");
   return true;
+}
+
+bool SdlBackend::EnsureTarget() {
+  if (targetSamples_ <= 0) return false;
+  if (targetFbo_ && targetWidth_ == Screen::width && targetHeight_ == Screen::height) return true;
+  ReleaseTarget();
+  if (Screen::width <= 0 || Screen::height <= 0) return false;
+  GLuint fbo = 0, rb[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(2, rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, targetSamples_, GL_RGBA8, Screen::width, Screen::height);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, targetSamples_, GL_DEPTH24_STENCIL8, Screen::width, Screen::height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetFbo_ = fbo;
+  targetColor_ = rb[0];
+  targetDepth_ = rb[1];
+  targetWidth_ = Screen::width;
+  targetHeight_ = Screen::height;
+  if (!complete) {
+    Log::Info("no multisampled framebuffer, drawing without");
+    ReleaseTarget();
+    targetSamples_ = 0;
+    samples_ = 0;
+  }
+  return complete;
+}
+
+void SdlBackend::ReleaseTarget() {
+  if (!targetFbo_) return;
+  GLuint rb[2] = {targetColor_, targetDepth_};
+  glDeleteFramebuffers(1, &targetFbo_);
+  glDeleteRenderbuffers(2, rb);
+  targetFbo_ = targetColor_ = targetDepth_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
+// Copies the multisampled frame, averaged, into the surface's own framebuffer; drawing goes
+// on into the multisampled one. Safe to repeat: the samples stay until the next frame clears.
+void SdlBackend::Resolve() {
+  if (!targetFbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
 }
 
 void SdlBackend::Shutdown() {
   if (context_) {
+    ReleaseTarget();
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
@@ -241,6 +323,7 @@ void SdlBackend::PollEvents(Application& app) {
 void SdlBackend::BeginFrame(const glm::vec4& c) {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
+  if (EnsureTarget()) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
@@ -248,7 +331,9 @@ void SdlBackend::BeginFrame(const glm::vec4& c) {
 }
 
 void SdlBackend::EndFrame() {
-  if (context_) SDL_GL_SwapWindow(window_);
+  if (!context_) return;
+  Resolve();
+  SDL_GL_SwapWindow(window_);
 }
 
 bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -258,8 +343,11 @@ bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glFinish();
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (targetFbo_) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   if (glGetError() != GL_NO_ERROR) return false;
   // GL rows run bottom to top; files want top to bottom.
   rgba.resize(raw.size());

@@ -20,15 +20,24 @@ class SdlBackend final : public Backend {
   void EndFrame() override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::string Name() const override;
+  int Samples() const override { return samples_; }
 
  private:
   void UpdateScreen();
+  // The multisampled frame of the offscreen surface (none when targetSamples_ is 0).
+  bool EnsureTarget();
+  void ReleaseTarget();
+  void Resolve();
   int FingerId(long long touchId, long long fingerId);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
   bool sdlStarted_ = false;
+  int samples_ = 0;
+  int targetSamples_ = 0;
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   std::string driver_;
   std::map<std::pair<long long, long long>, int> fingers_;
 };

@@ -4,7 +4,7 @@
 //
 //   bench_world                         run the benchmark (figures per frame in the counters)
 //   bench_world --screenshot out.png    write one frame as PNG instead
-//               [--night] [--time T]    (T: time of day 0..1, 0.5 noon) [--title] (title view)
+//               [--night] [--time T]    (T: time of day 0..1, 0.5 noon, 0 the night's) [--title] (title view)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,7 +52,7 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
     std::fprintf(stderr, "scene: %s\n", error.c_str());
     return w;
   }
-  if (timeOfDay < 0.0f) timeOfDay = night ? 0.93f : 0.5f;
+  if (timeOfDay < 0.0f) timeOfDay = night ? 0.0f : 0.5f;  // midnight: the moon alone, no dusk in it
   if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
     if (auto* d = dn->GetComponent<DayNightController>()) {
       d->cycleNormalizeTime = timeOfDay;

@@ -79,6 +79,7 @@ uniform float uUseShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
+uniform float uShadowSoft;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
@@ -92,10 +93,20 @@ float ShadowAt(vec3 n) {
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
   float s = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.2, p.z - bias));
-  return s / 9.0;
+  if (uShadowSoft <= 0.0) {
+    for (int i = -1; i <= 1; ++i)
+      for (int j = -1; j <= 1; ++j)
+        s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.2, p.z - bias));
+    return s / 9.0;
+  }
+  // A dim light: 4x4 taps up to two texels apart (each one filtered over 2x2 texels by the
+  // sampler) widen the penumbra to about eight texels without gaps between the taps.
+  float step = uShadowTexel * mix(0.8, 2.0, uShadowSoft);
+  bias *= 1.0 + uShadowSoft;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      s += texture(uShadowMap, vec3(p.xy + (vec2(float(i), float(j)) - 1.5) * step, p.z - bias));
+  return s / 16.0;
 }
 
 void main() {
@@ -240,7 +251,7 @@ struct WorldRenderer::Impl {
 
   struct {
     GLint viewProj, lightViewProj, time, water, shadowMap, shadowTexel, useShadow, lightDir, lightColor, shadowStrength,
-        ambient, camPos, fogColor, fog, waterFs, timeFs;
+        shadowSoft, ambient, camPos, fogColor, fog, waterFs, timeFs;
   } u{};
   GLint uDepthLvp = -1;
   struct {
@@ -262,6 +273,7 @@ struct WorldRenderer::Impl {
     u.lightDir = U("uLightDir");
     u.lightColor = U("uLightColor");
     u.shadowStrength = U("uShadowStrength");
+    u.shadowSoft = U("uShadowSoft");
     u.ambient = U("uAmbient");
     u.camPos = U("uCamPos");
     u.fogColor = U("uFogColor");
@@ -286,6 +298,8 @@ struct WorldRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint frameFbo = 0;  // the frame may be drawn into a multisampled framebuffer: leave it bound
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameFbo);
     glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
@@ -293,7 +307,7 @@ struct WorldRenderer::Impl {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow framebuffer incomplete");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo));
     ready = true;
   }
 
@@ -481,6 +495,8 @@ void WorldRenderer::Render(int width, int height) {
   glm::vec3 lightDir = light ? light->transform().forward() : glm::normalize(glm::vec3(0.5f, -1.0f, 0.3f));
   glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
   float shadowStrength = light ? light->shadowStrength : 0.0f;
+  // Shadows soften as the direct light dims against the sky's (the moon gets wide, soft ones).
+  float shadowSoft = glm::clamp((0.62f - glm::dot(lightColor, glm::vec3(0.299f, 0.587f, 0.114f))) / 0.22f, 0.0f, 1.0f);
   glm::vec3 ambient = RenderSettings::ambientColor;
   glm::vec3 top = RenderSettings::skyTop, horizon = RenderSettings::skyHorizon;
   if (RenderSettings::skyFromLight) {
@@ -601,6 +617,7 @@ void WorldRenderer::Render(int width, int height) {
   glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
   glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
   glUniform1f(I.u.shadowStrength, shadowStrength);
+  glUniform1f(I.u.shadowSoft, shadowSoft);
   glUniform3fv(I.u.ambient, 1, glm::value_ptr(ambient));
   glUniform3fv(I.u.camPos, 1, glm::value_ptr(camPos));
   glUniform3fv(I.u.fogColor, 1, glm::value_ptr(horizon));

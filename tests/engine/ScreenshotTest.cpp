@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
+#include "engine/ShaderProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,97 @@ TEST(ScreenshotTest, OffscreenGlFrameIsWrittenAsPng) {
   EXPECT_EQ(px[3], 255);
   stbi_image_free(px);
   fs::remove_all(out.parent_path());
+}
+
+// One white triangle with slanted edges over the black clear colour, mirrored left to right
+// from the second frame on (so a read-back of a stale frame shows).
+struct TriangleRenderer : eng::Renderer {
+  unsigned prog = 0, vao = 0;
+  int frames = 0;
+  void Render(int width, int height) override {
+    if (!prog) {
+      prog = eng::LinkShaderProgram(R"(#version 300 es
+uniform float uFlip;
+void main() {
+  vec2 p[3] = vec2[3](vec2(-0.9, -0.9), vec2(0.9, -0.6), vec2(-0.3, 0.9));
+  gl_Position = vec4(p[gl_VertexID] * vec2(uFlip, 1.0), 0.0, 1.0);
+})",
+                                    R"(#version 300 es
+precision mediump float;
+out vec4 c;
+void main() { c = vec4(1.0); })",
+                                    "test triangle");
+      glGenVertexArrays(1, &vao);
+    }
+    glViewport(0, 0, width, height);
+    glUseProgram(prog);
+    glUniform1f(glGetUniformLocation(prog, "uFlip"), frames++ ? -1.0f : 1.0f);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+  }
+};
+
+// Pixels neither black nor white: the edge's coverage blended in by multisampling.
+int EdgePixels(const std::vector<uint8_t>& rgba) {
+  int n = 0;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) n += rgba[i] > 8 && rgba[i] < 247;
+  return n;
+}
+
+TEST(ScreenshotTest, MultisampledFrameIsResolvedBeforeReadBack) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  eng::Log::SetConsole(false);
+  struct Case {
+    int asked;
+    bool smooth;
+  };
+  for (Case c : {Case{4, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.asked);
+    eng::AppConfig config;
+    config.video = eng::AppConfig::Video::Offscreen;
+    config.width = 96;
+    config.height = 64;
+    config.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    config.msaaSamples = c.asked;
+    eng::Application app(config);
+    if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+    if (c.asked && app.msaaSamples() == 0) GTEST_SKIP() << "the driver offers no multisampled framebuffer";
+    EXPECT_EQ(app.msaaSamples(), c.asked);
+    TriangleRenderer tri;
+    app.AddRenderer(&tri);
+    app.Step();
+    std::vector<uint8_t> after;
+    int w = 0, h = 0;
+    ASSERT_TRUE(app.ReadLastFrame(after, w, h));  // after the frame was presented
+    ASSERT_EQ(after.size(), 96u * 64u * 4u);
+    int inside = 0;
+    for (std::size_t i = 0; i < after.size(); i += 4) inside += after[i] >= 247;
+    EXPECT_GT(inside, 96 * 64 / 4);  // the triangle was drawn where it should be
+    if (c.smooth) EXPECT_GT(EdgePixels(after), 60);
+    else EXPECT_EQ(EdgePixels(after), 0);
+
+    // Read back in the middle of the next frame too (the screenshot at quit).
+    const fs::path out = fs::temp_directory_path() / ("sandreach_msaa_" + std::to_string(::getpid())) / "frame.png";
+    app.SetScreenshotAtQuit(out.string());
+    app.Quit();
+    app.Step();
+    app.Shutdown();
+    int n = 0;
+    unsigned char* px = stbi_load(out.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    std::vector<uint8_t> during(px, px + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(px);
+    fs::remove_all(out.parent_path());
+    ASSERT_EQ(during.size(), after.size());
+    const std::size_t probe = (55u * 96u + 14u) * 4u;  // inside the first triangle, outside the mirrored one
+    EXPECT_EQ(after[probe], 255);
+    EXPECT_EQ(during[probe], 0);
+    if (c.smooth) EXPECT_GT(EdgePixels(during), 60);
+    else EXPECT_EQ(EdgePixels(during), 0);
+  }
 }
 
 TEST(ScreenshotTest, HeadlessHasNoFrameToSave) {

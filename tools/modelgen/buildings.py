@@ -1,21 +1,45 @@
 """Village plots, design stages, the eleven special buildings and the pyramid."""
 import math
 
-from gltf import MAT_GLOW, Mesh, Node, Rng, mix, shade
+from gltf import MAT_GLOW, MAT_POOL, Mesh, Node, Rng, mix, shade
 from palette import *
 
 
 # ---------------------------------------------------------------- shared small pieces
 
+def light_pool(glow, x, y, z, r):
+    """Light on the ground around (x, y, z); kept with the glow so it shows only at night."""
+    if not hasattr(glow, "pool"):
+        glow.pool = Mesh(Rng(17), jitter=0)
+    seg = 10
+    for k, rr in enumerate((r, r * 0.74, r * 0.5, r * 0.28)):
+        yy = y + 0.015 + 0.005 * k
+        for i in range(seg):
+            a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+            glow.pool.tri((x, yy, z), (x + rr * math.cos(a1), yy, z + rr * math.sin(a1)),
+                          (x + rr * math.cos(a0), yy, z + rr * math.sin(a0)), (0.30, 0.20, 0.10))
+
+
+def night_node(glow):
+    """The Night_Environment part: lit windows and flames, with their light pools inside it."""
+    kids = [Node("Light_Pool", glow.pool, MAT_POOL)] if hasattr(glow, "pool") else []
+    return Node("Night_Environment", glow, MAT_GLOW, children=kids)
+
+
 def torch(m, glow, x, y, z, h=1.0):
     m.box(x, y, z, 0.12, h, 0.12, WOOD_DARK)
     m.box(x, y + h, z, 0.22, 0.12, 0.22, MUD_DARK)
     glow.box(x, y + h + 0.12, z, 0.16, 0.26, 0.16, (1.0, 0.75, 0.35), taper=0.4)
+    light_pool(glow, x, y, z, 0.8 + 0.25 * h)
 
 
 def window_glow(glow, x, y, z, w, h, face):
     """A lit window pane just in front of a wall facing `face` ('-z', '+z', '-x', '+x')."""
     d = 0.03
+    if h >= 0.6 and y <= 0.25 and face in ("-z", "+z"):
+        # a doorway at floor level lights the ground in front of it (village floors are 7 cm)
+        out = -1 if face == "-z" else 1
+        light_pool(glow, x, max(y, 0.07), z + out * (0.25 + w * 0.4), 0.45 + w * 0.55)
     if face == "-z":
         glow.quad((x - w / 2, y, z - d), (x - w / 2, y + h, z - d), (x + w / 2, y + h, z - d), (x + w / 2, y, z - d), (1.0, 0.8, 0.45))
     elif face == "+z":
@@ -568,11 +592,85 @@ def special_building(index, builder, night):
     builder(m, glow, rng)
     root = Node("Model", m)
     if night and glow.pos:
-        root.children.append(Node("Night_Environment", glow, MAT_GLOW))
+        root.children.append(night_node(glow))
     return root
 
 
 # ---------------------------------------------------------------- the pyramid
+
+def pyramid_foundation(m, base):
+    """Level 1, the site before the first course is done: a levelled limestone bed with the
+    outline and diagonals set out in red ochre, the first blocks laid along two sides, a
+    scaffold at the corner where the second course begins, a ramp and blocks on sledges."""
+    rng = m.rng
+    h = base / 2 + 0.3
+    bed = mix(LIMESTONE, LIMESTONE_DARK, 0.35)
+    m.box(0, 0, 0, 2 * h, 0.3, 2 * h, bed, top=bed)
+    y = 0.3
+    # the masons' setting-out: outline and both diagonals, the lines the eye reads first
+    line = shade(RED, 1.05)
+    e = base / 2
+    for (x, z, sx, sz) in ((0, -e, base, 0.24), (0, e, base, 0.24), (-e, 0, 0.24, base), (e, 0, 0.24, base)):
+        m.box(x, y, z, sx, 0.025, sz, line, top=line)
+    for yaw in (math.pi / 4, -math.pi / 4):
+        m.box(0, y, 0, 0.2, 0.02, base * math.sqrt(2) - 0.6, line, top=line, yaw=yaw)
+    # stakes and cords at the corners, outside the bed
+    for (cx, cz) in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+        m.box(cx * (h + 0.35), 0.0, cz * (h + 0.35), 0.16, 0.9, 0.16, WOOD)
+    for (x, z, sx, sz) in ((0, -h - 0.35, 2 * h + 0.7, 0.04), (0, h + 0.35, 2 * h + 0.7, 0.04),
+                           (-h - 0.35, 0, 0.04, 2 * h + 0.7), (h + 0.35, 0, 0.04, 2 * h + 0.7)):
+        m.box(x, 0.72, z, sx, 0.04, sz, CLOTH)
+
+    # the first course: blocks along the back and the left side, inside the outline
+    blk, gap = 1.25, 0.1
+    n = int(base // (blk + gap))
+    start = -e + 0.15 + blk / 2
+
+    stone = mix(LIMESTONE, SANDSTONE, 0.3)
+
+    def block(x, yb, z, k, height=0.7):
+        m.box(x, yb, z, blk, height, blk, shade(stone, 0.95 + 0.06 * (k % 2)), yaw=rng.range(-0.02, 0.02))
+
+    for k in range(n):  # back row, complete
+        block(start + k * (blk + gap), y, e - 0.15 - blk / 2, k)
+    for k in range(1, n - 3):  # left row, still short of the front
+        block(-e + 0.15 + blk / 2, y, e - 0.15 - blk / 2 - k * (blk + gap), k + 1)
+    for k in range(3):  # the second course has begun in the back-left corner
+        block(start + k * (blk + gap) + 0.3, y + 0.7, e - 0.15 - blk / 2 - 0.3, k, 0.6)
+
+    # a scaffold of poles and planks over the corner where the second course goes up
+    sx0, sz0 = -e + 2.2, e - 2.4
+    for (px, pz) in ((-1.4, -1.0), (1.4, -1.0), (-1.4, 1.0), (1.4, 1.0)):
+        m.box(sx0 + px, y, sz0 + pz, 0.12, 2.6, 0.12, WOOD)
+    for pz in (-1.0, 1.0):
+        m.box(sx0, y + 2.5, sz0 + pz, 3.0, 0.1, 0.12, WOOD_DARK)
+    m.box(sx0, y + 1.45, sz0 - 1.0, 3.0, 0.08, 0.5, WOOD_DARK)  # working platform
+    m.box(sx0 - 0.4, y + 2.6, sz0, 0.12, 0.1, 2.2, WOOD_DARK)
+    m.box(sx0 - 0.4, y + 1.2, sz0, 0.04, 1.4, 0.04, CLOTH)  # hoist rope
+
+    # blocks waiting on sledges on the bed, and a stack of them on the plaza
+    for (bx, bz, turn) in ((1.5, 1.0, 0.1), (3.4, -0.6, -0.15), (0.2, -2.2, 0.05)):
+        m.box(bx, y, bz, 1.5, 0.12, 0.8, WOOD_DARK, yaw=turn)
+        m.box(bx, y + 0.12, bz, blk, 0.65, blk * 0.8, stone, yaw=turn)
+    for k in range(3):
+        m.box(h + 1.1, 0.12 + k * 0.62, -2.0 + k * 0.15, 1.1, 0.6, 1.1, shade(stone, 0.97 + 0.04 * k))
+    m.box(h + 1.1, 0.12, -0.6, 1.1, 0.6, 1.1, stone)
+
+    # a packed-earth ramp from the plaza up onto the bed, a block on its way up
+    x0, x1 = -base * 0.25 - 1.2, -base * 0.25 + 1.2
+    zt, zb = -h + 0.3, -h - 1.8
+    ramp = MUD
+    m.quad((x0, 0.1, zb), (x0, y + 0.02, zt), (x1, y + 0.02, zt), (x1, 0.1, zb), ramp)
+    m.tri((x0, 0.1, zb), (x0, 0.0, zt), (x0, y + 0.02, zt), shade(ramp, 0.85))
+    m.tri((x1, 0.1, zb), (x1, y + 0.02, zt), (x1, 0.0, zt), shade(ramp, 0.85))
+    for k in range(4):  # timber sleepers the sledges run on
+        z = zb + 0.3 + k * 0.5
+        m.box(-base * 0.25, 0.1 + (y - 0.08) * (z - zb) / (zt - zb), z, 2.0, 0.05, 0.14, WOOD_DARK)
+    m.box(-base * 0.25, 0.26, -h - 0.6, 1.4, 0.1, 0.75, WOOD_DARK)
+    m.box(-base * 0.25, 0.36, -h - 0.6, 1.0, 0.6, 0.8, stone)
+    pot(m, h - 0.8, y, -h + 0.8)
+    pot(m, h - 0.4, y, -h + 1.2, 0.8)
+
 
 def pyramid_level(level):
     """Level 1..8: each taller and finer; the last one cased in white limestone and capped in gold."""
@@ -582,7 +680,9 @@ def pyramid_level(level):
     full_h = 9.5
     steps = 2 + level  # more, finer courses as it grows
     h = full_h * (0.25 + 0.75 * (level - 1) / 7.0) if level < 8 else full_h
-    if level < 8:
+    if level == 1:
+        pyramid_foundation(m, base)
+    elif level < 8:
         for i in range(steps):
             t0 = i / steps
             w = base * (1 - t0 * (h / full_h))

@@ -90,7 +90,7 @@ def write_models(data):
     for vi in range(10):
         for s in range(9):
             m, glow = B.village_stage(vi, s)
-            kids = [Node("Night_Environment", glow, MAT_GLOW)] if glow.pos else []
+            kids = [B.night_node(glow)] if glow.pos else []
             out("Villages/Village%d_Stage%d.glb" % (vi, s + 1), Node("Stage%d" % (s + 1), m, children=kids))
 
     for (i, stem, fn, size, night) in B.SPECIALS:
@@ -113,10 +113,12 @@ def write_models(data):
 
 LIGHTS = {
     # time of day: sun colour, rotation (pitch, yaw, roll in degrees), intensity, shadow strength, ambient
-    "lightInfo_00": {"dirLightColor": [0.55, 0.66, 1.00], "dirLightRotation": [58, 150, 0], "dirLightIntensity": 0.5, "shadowStrength": 0.5, "ambientColor": [0.21, 0.27, 0.50]},
+    # midnight: a low blue-silver moon under a deep blue sky; its dimness softens the shadows,
+    # and the lit windows carry the warmth
+    "lightInfo_00": {"dirLightColor": [0.62, 0.74, 1.00], "dirLightRotation": [34, 140, 0], "dirLightIntensity": 0.48, "shadowStrength": 0.6, "ambientColor": [0.15, 0.21, 0.42]},
     "lightInfo_06": {"dirLightColor": [1.00, 0.74, 0.52], "dirLightRotation": [22, 95, 0], "dirLightIntensity": 0.85, "shadowStrength": 0.72, "ambientColor": [0.48, 0.44, 0.50]},
     "lightInfo_12": {"dirLightColor": [1.00, 0.93, 0.82], "dirLightRotation": [52, 125, 0], "dirLightIntensity": 0.86, "shadowStrength": 0.72, "ambientColor": [0.45, 0.47, 0.56]},
-    "lightInfo_18": {"dirLightColor": [1.00, 0.58, 0.34], "dirLightRotation": [20, 165, 0], "dirLightIntensity": 0.85, "shadowStrength": 0.74, "ambientColor": [0.48, 0.37, 0.42]},
+    "lightInfo_18": {"dirLightColor": [1.00, 0.56, 0.32], "dirLightRotation": [16, 165, 0], "dirLightIntensity": 0.78, "shadowStrength": 0.74, "ambientColor": [0.44, 0.34, 0.42]},
 }
 
 

@@ -189,6 +189,9 @@ class Material:
 MAT_DEFAULT = Material("Lambert")
 MAT_WATER = Material("Water", base=(1, 1, 1, 0.82), blend=True)
 MAT_GLOW = Material("NightLight", emissive=(1.0, 0.62, 0.25))
+# Warm light thrown on the ground by doors and torches: see-through discs laid over each other,
+# so the light is strongest at the middle and fades out.
+MAT_POOL = Material("NightPool", base=(1, 1, 1, 0.2), emissive=(0.80, 0.42, 0.10), blend=True)
 
 
 def _pad4(b, fill=b"\x00"):

@@ -171,14 +171,19 @@ def paths():
     m = Mesh(Rng(9), jitter=0.02)
     col = (0.96, 0.88, 0.70)
 
+    # Streets across the screen lie 1.5 cm below the ones running away from it: where two
+    # cross, the upper one covers the lower instead of the two fighting over the same depth
+    # (the step is many depth-buffer steps even at the title view's far end, and stays under
+    # the 6 cm plot floors). Strips of one direction never overlap each other.
     def strip(u0, v0, u1, v1, w):
         du, dv = u1 - u0, v1 - v0
         L = math.hypot(du, dv)
         nu, nv = -dv / L * w / 2, du / L * w / 2
+        y = 0.03 if abs(du) > abs(dv) else 0.045
         pts = []
         for (uu, vv) in ((u0 + nu, v0 + nv), (u1 + nu, v1 + nv), (u1 - nu, v1 - nv), (u0 - nu, v0 - nv)):
             x, z = W(uu, vv)
-            pts.append((x, 0.03, z))
+            pts.append((x, y, z))
         m.quad(pts[0], pts[1], pts[2], pts[3], col)
 
     strip(0, -50, 0, -1.0, 3.0)  # the processional way to the pyramid

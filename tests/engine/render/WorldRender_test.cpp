@@ -1,6 +1,7 @@
 // The world renderer and the scene file, against a real offscreen GL ES context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -31,6 +32,12 @@ TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   bool night = false;
   for (const auto& n : tut->nodes) night |= n.name == "Night_Environment" && n.mesh && n.material.emissive != glm::vec3(0.0f);
   EXPECT_TRUE(night);
+  // The light its doors and torches throw on the ground is see-through and goes out with the night part.
+  bool pool = false;
+  for (const auto& n : tut->nodes)
+    pool |= n.name == "Light_Pool" && n.mesh && n.material.blend && n.material.emissive != glm::vec3(0.0f) && n.parent >= 0 &&
+            tut->nodes[static_cast<std::size_t>(n.parent)].name == "Night_Environment";
+  EXPECT_TRUE(pool);
   EXPECT_GT(tut->triangleCount(), 200u);
   // Limbs are one mesh shared by every figure.
   auto cat = eng::ModelCache::Get("Models/Animals/Cat.glb");
@@ -50,6 +57,54 @@ TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   glm::vec3 a = md.vertices[md.indices[0]].position, b = md.vertices[md.indices[1]].position, c = md.vertices[md.indices[2]].position;
   EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
   EXPECT_GT(md.vertices[md.indices[0]].normal.y, 0.9f);
+}
+
+// True when two triangles on the ground plane (x, z) overlap by more than a sliver; triangles
+// that only share an edge or a corner do not count.
+bool Overlap(const glm::vec2 a[3], const glm::vec2 b[3]) {
+  for (const glm::vec2* t : {a, b})
+    for (int i = 0; i < 3; ++i) {
+      glm::vec2 e = t[(i + 1) % 3] - t[i];
+      glm::vec2 axis(-e.y, e.x);
+      float amin = 1e9f, amax = -1e9f, bmin = 1e9f, bmax = -1e9f;
+      for (int k = 0; k < 3; ++k) {
+        amin = std::min(amin, glm::dot(a[k], axis)), amax = std::max(amax, glm::dot(a[k], axis));
+        bmin = std::min(bmin, glm::dot(b[k], axis)), bmax = std::max(bmax, glm::dot(b[k], axis));
+      }
+      if (std::min(amax, bmax) - std::max(amin, bmin) < 1e-3f * glm::length(axis)) return false;
+    }
+  return true;
+}
+
+TEST(ModelData, StreetsThatCrossLieAtDifferentHeights) {
+  // Two faces overlapping in one plane fight over the depth buffer and flicker as the camera moves.
+  Env env;
+  auto paths = eng::ModelCache::Get("Models/Map/Paths.glb");
+  ASSERT_TRUE(paths && !paths->nodes.empty() && paths->nodes[0].mesh);
+  const auto& md = *paths->nodes[0].mesh;
+  struct Face {
+    glm::vec2 p[3];
+    float y;
+  };
+  std::vector<Face> faces;
+  for (std::size_t i = 0; i + 2 < md.indices.size(); i += 3) {
+    Face f{};
+    for (int k = 0; k < 3; ++k) {
+      glm::vec3 v = md.vertices[md.indices[i + k]].position;
+      f.p[k] = {v.x, v.z};
+      f.y = v.y;
+    }
+    faces.push_back(f);
+  }
+  ASSERT_GE(faces.size(), 18u);
+  int crossings = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      if (!Overlap(faces[i].p, faces[j].p)) continue;
+      ++crossings;
+      EXPECT_GT(std::abs(faces[i].y - faces[j].y), 0.01f) << "faces " << i << " and " << j;
+    }
+  EXPECT_GT(crossings, 0);  // the streets do cross
 }
 
 TEST(ModelData, BrokenFilesAreRefused) {
