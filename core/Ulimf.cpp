@@ -3,7 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <ostream>
 
@@ -94,6 +96,24 @@ inline bool TruncToInt32(const Decimal& v, int32_t& out) {
 void ReportOutOfRange(const char* where, const Decimal& v) {
   spdlog::error("Ulimf {}: decimal operand {} is outside the 32-bit integer range; operation skipped", where,
                 v.ToString());
+}
+
+// A product's magnitude (below 2^96) with its sign and scale, as the decimal product holds it.
+inline Decimal FromMagnitude(unsigned __int128 m, bool negative, int scale) {
+  return Decimal::FromBits(uint32_t(m), uint32_t(uint64_t(m) >> 32), uint32_t(uint64_t(m >> 64)),
+                           (negative ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+}
+
+// The signed 32-bit value of a magnitude and sign, false when it does not fit (as TruncToInt32).
+inline bool SignedInt32(uint64_t mag, bool negative, int32_t& out) {
+  if (mag > (negative ? 0x8000'0000ull : 0x7FFF'FFFFull)) return false;
+  out = negative ? int32_t(uint32_t(0) - uint32_t(mag)) : int32_t(mag);
+  return true;
+}
+
+// A part of x * f that no 32-bit group can take: reported, and that part left out, on every path.
+[[gnu::cold, gnu::noinline]] void ReportShare(const char* where, unsigned __int128 m, bool negative, int scale) {
+  ReportOutOfRange(where, FromMagnitude(m, negative, scale));
 }
 
 // Carry of the addition and the integer product: the next group takes the truncating quotient.
@@ -229,12 +249,17 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
     const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
     const bool pneg = (xi < 0) != fneg;
     const uint64_t pm = ax * fm;
+    int32_t whole;
     if (pm < p10) {
       res.remainder = Decimal::FromBits(uint32_t(pm), uint32_t(pm >> 32), 0,
                                         (pneg ? Decimal::SignMask : 0u) | (uint32_t(S) << Decimal::ScaleShift));
+    } else if (const uint64_t t = pm / p10; !SignedInt32(t, pneg, whole)) {
+      // the whole part does not fit a group: the product stays in the remainder, as the decimal path
+      ReportShare("multiply whole part", pm, pneg, S);
+      res.remainder = FromMagnitude(pm, pneg, S);
     } else {
-      const uint64_t t = pm / p10, frac = pm - t * p10;
-      g[0] += pneg ? -int32_t(t) : int32_t(t);
+      const uint64_t frac = pm - t * p10;
+      g[0] += whole;
       // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
       const bool remNeg = frac != 0 ? pneg : (S == 0 ? pneg : !pneg);
       res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
@@ -246,7 +271,12 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
     const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
     const bool pneg = (xi < 0) != fneg;
     const uint64_t q = ax * fm * 1000u / p10;
-    int32_t below = g[index - 1] + (pneg ? -int32_t(q) : int32_t(q));
+    int32_t share;
+    if (!SignedInt32(q, pneg, share)) [[unlikely]] {
+      ReportShare("multiply share", static_cast<unsigned __int128>(ax) * fm, pneg, S);
+      continue;
+    }
+    int32_t below = g[index - 1] + share;
     if (below >= kRange || below <= -kRange) {
       const int32_t c = below / kRange;
       g[index] += c;
@@ -327,19 +357,28 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   const int32_t* b = r.intList.data();
   int32_t* d = g.data();
   auto put = [&](size_t i, int32_t c) {
-    if (needs(c)) {
-      const int32_t q = c / kRange;
-      d[i] = c - q * kRange;
-      carry = q;
+    int32_t q;
+    if (c < 2 * kRange && c > -2 * kRange) [[likely]] {
+      // A column of groups in range carries at most one, of the sum's sign: no branch to
+      // mispredict on random digits.
+      q = needs(kRange) ? int32_t(needs(c)) : -int32_t(needs(c));
     } else {
-      d[i] = c;
-      carry = 0;
+      q = needs(c) ? c / kRange : 0;
     }
+    d[i] = c - q * kRange;
+    carry = q;
   };
   for (size_t i = 0; i < common; ++i) put(i, a[i] + b[i] + carry);
   for (size_t i = common; i < ln; ++i) put(i, a[i] + carry);
   for (size_t i = common; i < rn; ++i) put(i, b[i] + carry);
   if (ln == 0 && rn == 0) put(0, carry);
+  const size_t n = g.size();
+  if (carry >= -1 && carry <= 1 && n < g.capacity()) [[likely]] {
+    // The new top group, if any, without a branch on the random top carry.
+    g.data()[n] = carry;
+    g.resize_for_overwrite(n + (carry != 0));
+    return;
+  }
   while (carry != 0) {
     const int32_t c = carry;
     if (needs(c)) {
@@ -527,6 +566,77 @@ std::string FixedTwo(const Decimal& v) {
   return s;
 }
 
+// The text forms in integers. The leading amount that GetAmount gives, as p / 10^s exactly, for
+// a number whose groups are g[0..n) with a non-zero top group (or a single group): false when it
+// does not fit 64 bits comfortably, and the decimal path decides.
+bool AmountFixed(const int32_t* g, size_t n, const Decimal& rem, int64_t& p, int& s) {
+  if (n >= 2) {
+    p = int64_t(g[n - 1]) * kRange + g[n - 2];
+    s = 3;
+    return true;
+  }
+  if (rem.IsZero()) {
+    p = g[0];
+    s = 0;
+    return true;
+  }
+  if (rem.hi() != 0 || rem.Scale() > 9 || (Low64(rem) >> 40) != 0) return false;
+  const int64_t m = int64_t(Low64(rem));
+  s = rem.Scale();
+  p = int64_t(g[0]) * int64_t(kPow10[s]) + (rem.IsNegative() ? -m : m);
+  return true;
+}
+
+// The whole steps of 0.01 that ToString shows for the amount p / 10^s: the amount times 100,
+// rounded to single precision, then down. Below 2^17 steps a float is finer than 1/256, so an
+// amount at least 1/128 of a step away from a whole step rounds down to the step below it, and a
+// whole step stays whole: floor of the exact value. Amounts nearer a whole step, and larger
+// ones, are left to the float path (false).
+bool ShownSteps(int64_t p, int s, int64_t& steps) {
+  constexpr int64_t kLimit = int64_t(1) << 17;
+  if (s <= 2) {
+    steps = p * int64_t(kPow10[2 - s]);
+    return steps < kLimit && steps > -kLimit;
+  }
+  const int64_t d = int64_t(kPow10[s - 2]);
+  if (p >= kLimit * d || p <= -kLimit * d) return false;
+  int64_t fl = p / d, frac = p - fl * d;
+  if (frac < 0) {
+    fl -= 1;
+    frac += d;
+  }
+  if (frac != 0 && (frac * 128 <= d || (d - frac) * 128 <= d)) return false;
+  steps = fl;
+  return true;
+}
+
+// Unit letters for a number of len >= 2 groups, written at out; returns their count.
+size_t UnitLetters(size_t len, char* out) {
+  char buf[16];
+  size_t k = sizeof buf;
+  int a = static_cast<int>(len) - 2;
+  int q;
+  do {
+    buf[--k] = char(Constants_::ASCII_Alphabet + a % Constants_::Alphabet_Amount);
+    q = a / Constants_::Alphabet_Amount;
+    a = q - 1;
+  } while (q != 0);
+  std::memcpy(out, buf + k, sizeof buf - k);
+  return sizeof buf - k;
+}
+
+// "-12.34" for steps -1234, "0.05" for 5: two decimals, no grouping, a zero without a sign.
+size_t StepsText(int64_t steps, char* out) {
+  char* o = out;
+  uint64_t m = steps < 0 ? uint64_t(-steps) : uint64_t(steps);
+  if (steps < 0) *o++ = '-';
+  o = std::to_chars(o, o + 24, m / 100).ptr;
+  *o++ = '.';
+  *o++ = char('0' + m / 10 % 10);
+  *o++ = char('0' + m % 10);
+  return size_t(o - out);
+}
+
 }  // namespace
 
 
@@ -629,8 +739,54 @@ Ulimf operator/(const Ulimf& l, const Decimal& r) {
 Ulimf Ulimf::operator-() const { return Negated(*this); }
 
 namespace {
-bool Less(const Ulimf& l, const Ulimf& r) { return LessSides(Side{l, false}, Side{r, false}); }
-bool Same(const Ulimf& l, const Ulimf& r) { return SameSides(Side{l, false}, Side{r, false}); }
+
+using ulimf_detail::Order;
+using ulimf_detail::OrderOf;
+
+// Group 0 + remainder = 0 for a number of one group: only a remainder of the other sign cancels.
+inline bool OneGroupZero(int32_t g0, const Decimal& rem) {
+  if (g0 == 0) return rem.IsZero();
+  if (rem.IsZero() || rem.IsNegative() == (g0 < 0)) return false;
+  return (Decimal(g0) + rem).IsZero();
+}
+
+}  // namespace
+
+Order ulimf_detail::OrderAnyShape(const Ulimf& l, const Ulimf& r) {
+  const size_t lraw = l.intList.size(), rraw = r.intList.size();
+  if (lraw == 0 || rraw == 0) [[unlikely]]
+    return {LessSides(Side{l, false}, Side{r, false}), SameSides(Side{l, false}, Side{r, false})};
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  size_t ln = lraw, rn = rraw;
+  while (ln > 1 && a[ln - 1] == 0) --ln;
+  while (rn > 1 && b[rn - 1] == 0) --rn;
+  const bool lp = a[ln - 1] > 0, rp = b[rn - 1] > 0;
+  if (lp != rp) return {rp, false};  // the positive one is larger; their top groups differ
+  if (lp && (ln == 1 || rn == 1)) [[unlikely]] {
+    // A positive number can still be zero ([1] r -1): that counts as not positive here.
+    const bool lz = ln == 1 && OneGroupZero(a[0], l.remainder);
+    const bool rz = rn == 1 && OneGroupZero(b[0], r.remainder);
+    if (lz || rz) return {!rz, SameSides(Side{l, false}, Side{r, false})};
+  }
+  // Same sign: more groups is larger when positive, further below zero when not.
+  if (ln != rn) return {lp ? ln < rn : ln > rn, false};
+  for (size_t i = ln; i-- > 0;)
+    if (a[i] != b[i]) return {a[i] < b[i], false};
+  // Equal groups up to the same top; the zero groups above it are equal too.
+  const int c = Decimal::Compare(l.remainder, r.remainder);
+  return {c < 0, c == 0 && lraw == rraw};
+}
+
+namespace {
+
+bool Less(const Ulimf& l, const Ulimf& r) { return OrderOf(l, r).less; }
+bool Same(const Ulimf& l, const Ulimf& r) {
+  if (l.intList.size() != r.intList.size()) return false;
+  for (size_t i = 0; i < l.intList.size(); ++i)
+    if (l.intList[i] != r.intList[i]) return false;
+  return l.remainder == r.remainder;
+}
 // The decimal side of a comparison; an out-of-range value is reported and counts as zero.
 Ulimf Operand(const Decimal& v) {
   Ulimf u;
@@ -639,16 +795,12 @@ Ulimf Operand(const Decimal& v) {
 }
 }  // namespace
 
-bool operator<(const Ulimf& l, const Ulimf& r) { return Less(l, r); }
 bool operator<(const Ulimf& l, const Decimal& r) { return Less(l, Operand(r)); }
 bool operator<(const Decimal& l, const Ulimf& r) { return Less(Operand(l), r); }
-bool operator>(const Ulimf& l, const Ulimf& r) { return !Less(l, r) && !Same(l, r); }
 bool operator>(const Ulimf& l, const Decimal& r) { return l > Operand(r); }
 bool operator>(const Decimal& l, const Ulimf& r) { return Operand(l) > r; }
-bool operator<=(const Ulimf& l, const Ulimf& r) { return Less(l, r) || Same(l, r); }
 bool operator<=(const Ulimf& l, const Decimal& r) { return l <= Operand(r); }
 bool operator<=(const Decimal& l, const Ulimf& r) { return Operand(l) <= r; }
-bool operator>=(const Ulimf& l, const Ulimf& r) { return l > r || Same(l, r); }
 bool operator>=(const Ulimf& l, const Decimal& r) { return l >= Operand(r); }
 bool operator>=(const Decimal& l, const Ulimf& r) { return Operand(l) >= r; }
 bool operator==(const Ulimf& l, const Ulimf& r) { return Same(l, r); }
@@ -733,9 +885,16 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
                               : Decimal::FromBits(uint32_t(pm), uint32_t(uint64_t(pm) >> 32), 0,
                                                   (pneg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
         } else {
-          const uint64_t t = (pm >> 64) == 0 ? DivPow10(uint64_t(pm), scale) : uint64_t(pm / p10);
+          const u128 tw = pm / p10;
+          const uint64_t t = uint64_t(tw);
+          int32_t whole;
+          if ((tw >> 64) != 0 || !SignedInt32(t, pneg, whole)) {
+            ReportShare("multiply whole part", pm, pneg, scale);
+            res.remainder = FromMagnitude(pm, pneg, scale);
+            continue;
+          }
           const uint64_t frac = uint64_t(pm - u128(t) * p10);
-          g[0] += pneg ? -int32_t(t) : int32_t(t);
+          g[0] += whole;
           // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
           const bool remNeg = frac != 0 ? pneg : (scale == 0 ? pneg : !pneg);
           res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
@@ -743,9 +902,14 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
         }
       } else {
         const u128 scaled = pm * 1000u;
-        const uint64_t q = (scaled >> 64) == 0 ? DivPow10(uint64_t(scaled), scale) : uint64_t(scaled / p10);
+        const u128 qw = (scaled >> 64) == 0 ? u128(DivPow10(uint64_t(scaled), scale)) : scaled / p10;
+        int32_t share;
+        if ((qw >> 64) != 0 || !SignedInt32(uint64_t(qw), pneg, share)) {
+          ReportShare("multiply share", pm, pneg, scale);
+          continue;
+        }
         int32_t& below = g[index - 1];
-        below += pneg ? -int32_t(q) : int32_t(q);
+        below += share;
         if (below >= kRange || below <= -kRange) {
           g[index] += below / kRange;
           below = below % kRange;
@@ -762,7 +926,7 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
       res.remainder = p;
       if (p >= Decimal(1) || p <= Decimal(-1)) {
         int32_t t = 0;
-        TruncToInt32(p, t);
+        if (!TruncToInt32(p, t)) ReportOutOfRange("multiply whole part", p);  // p stays in the remainder
         g[0] += t;
         res.remainder = p - Decimal(t);
       }
@@ -835,6 +999,17 @@ std::string Ulimf::GetUnit() const {
 }
 
 std::string Ulimf::ToString() const {
+  if (!intList.empty()) {
+    const size_t len = EffectiveLength(intList);
+    int64_t p, steps;
+    int s;
+    if (AmountFixed(intList.data(), len, remainder, p, s) && ShownSteps(p, s, steps)) {
+      char buf[48];
+      size_t n = StepsText(steps, buf);
+      if (len >= 2) n += UnitLetters(len, buf + n);
+      return std::string(buf, n);
+    }
+  }
   Ulimf arranged = *this;
   arranged.Arrange();
   Decimal a = arranged.GetAmount();
@@ -846,13 +1021,29 @@ std::string Ulimf::ToString() const {
 }
 
 std::string Ulimf::ToStringInt() const {
+  if (!intList.empty()) {
+    const size_t len = EffectiveLength(intList);
+    int64_t p;
+    int s;
+    if (AmountFixed(intList.data(), len, remainder, p, s)) {
+      const int64_t t = p / int64_t(kPow10[s]);  // toward zero, as the decimal truncation
+      if (t >= INT32_MIN && t <= INT32_MAX) {
+        char buf[40];
+        char* o = std::to_chars(buf, buf + 16, t).ptr;
+        size_t n = size_t(o - buf);
+        if (len >= 2) n += UnitLetters(len, buf + n);
+        return std::string(buf, n);
+      }
+    }
+  }
   Ulimf arranged = *this;
   arranged.Arrange();
   return std::to_string(arranged.GetAmountInt()) + arranged.GetUnit();
 }
 
 std::string Ulimf::UlimfToString(const Ulimf& value) {
-  return value >= Decimal(kRange) ? value.ToString() : value.ToStringInt();
+  static const Ulimf thousand{Decimal(kRange)};  // what the decimal form of >= compares with
+  return value >= thousand ? value.ToString() : value.ToStringInt();
 }
 
 void Ulimf::RemoveUnderUnit() {
