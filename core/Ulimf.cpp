@@ -52,9 +52,10 @@ inline size_t EffectiveLength(const Ulimf::GroupList& g) {
 }
 
 // Arrange of a list that is known not to be empty.
-inline void TrimHighZeros(Ulimf::GroupList& g) {
+[[gnu::always_inline]] inline void TrimHighZeros(Ulimf::GroupList& g) {
   size_t n = g.size();
-  while (n > 1 && g[n - 1] == 0) --n;
+  // the top group first: it is almost never zero, while the count itself varies with the carry
+  while (g[n - 1] == 0 && n > 1) --n;
   if (n != g.size()) g.resize_for_overwrite(n);
 }
 
@@ -391,10 +392,39 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   }
 }
 
+// The sum of two positive amounts (non-zero positive top groups) whose remainders are
+// non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
+// the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
+// untouched) for any other shape.
+[[gnu::flatten]] inline bool AddEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
+  const Decimal& lr = l.remainder;
+  const Decimal& rr = r.remainder;
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  if (lr.flags() != rr.flags() || (lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 || lr.IsNegative() ||
+      lr.Scale() > 9 || ln == 0 || rn == 0 || l.intList[ln - 1] <= 0 || r.intList[rn - 1] <= 0)
+    return false;
+  const uint64_t one = kPow10[lr.Scale()];
+  uint64_t m = uint64_t(lr.lo()) + rr.lo();
+  if (m >= 2 * one) return false;
+  int32_t whole = 0;
+  if (m > one) {  // s > 1: its whole part goes to group 0, s - 1 keeps the scale and the sign
+    m -= one;
+    whole = 1;
+  }
+  auto& g = res.intList;
+  const size_t n = std::max(ln, rn);
+  res.remainder = Decimal::FromBits(uint32_t(m), uint32_t(m >> 32), 0, lr.flags());
+  g.resize_for_overwrite(n);
+  // Positive tops and carries that are never negative leave a non-zero top group: nothing to trim.
+  SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
+  return true;
+}
+
 Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+  Ulimf res;
+  if (AddEveryday(l, r, res)) return res;
   const size_t ln = l.intList.size(), rn = r.intList.size();
   const size_t n = std::max<size_t>(std::max(ln, rn), 1);
-  Ulimf res;
   auto& g = res.intList;
   g.resize_for_overwrite(n);
   int32_t whole = 0;  // the whole part of the remainders' sum goes into group 0
@@ -457,31 +487,55 @@ bool FromOperand(const char* where, const Decimal& v, Ulimf& out) {
   return true;
 }
 
-// x * v for the everyday case: groups 0..999, 0 <= v < 1000 with a fraction of a 32-bit
-// mantissa. The general path's two partial products and their sum then only ever carry upward
-// in non-negative groups, so the groups are just the base-1000 digits of the column sums, and
-// the remainder is the fraction of x[0] * f with f's scale and a plus sign.
 template <int S>
-void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
+[[gnu::flatten]] bool MultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   constexpr uint64_t p10 = kPow10[S];
+  const uint64_t vm = Low64(v);
+  const uint64_t t = vm / p10;
+  const uint64_t fm = vm - t * p10;
+  if (t >= 1000 || (fm >> 32) != 0) return false;
   const size_t n = x.intList.size();
   const int32_t* xs = x.intList.data();
   auto& list = out.intList;
   list.resize_for_overwrite(n);
   int32_t* g = list.data();
-  const uint64_t p0 = uint64_t(xs[0]) * fm;
+  const uint64_t p0 = uint64_t(uint32_t(xs[0])) * fm;
   const uint64_t whole = p0 / p10;
-  // Column i takes x[i] * t and the share of group i + 1; digits and carry in one pass.
-  uint64_t carry = whole;
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t c = carry + uint64_t(uint32_t(xs[i])) * t;
-    if (i + 1 < n) c += uint64_t(uint32_t(xs[i + 1])) * fm * 1000u / p10;
-    g[i] = int32_t(c % 1000u);
-    carry = c / 1000u;
+  // The share of group i + 1 in column i: trunc(x * f * 1000), exact in integers; with three
+  // decimals or fewer it is a plain product.
+  auto share = [fm](int32_t xi) -> uint32_t {
+    if constexpr (S <= 3)
+      return uint32_t(xi) * uint32_t(fm) * uint32_t(1000 / p10);
+    else
+      return uint32_t(uint64_t(uint32_t(xi)) * fm / kPow10[S - 3]);
+  };
+  // Column i takes x[i] * t and the share of group i + 1 (below 999 * 999 + 999 * 1000). Each
+  // column is split into thousands and units on its own; the carry then only adds up to two
+  // thousands to the units, so the chain from column to column is a few adds and compares.
+  // The carry stays below 2000 throughout. Groups outside 0..999 are only noted on the way.
+  uint32_t carry = uint32_t(whole);
+  uint32_t outside = 0;
+  auto column = [&](size_t i, uint32_t c) {
+    const uint32_t units = c % 1000u + carry;
+    const uint32_t k = uint32_t(units >= 1000u) + uint32_t(units >= 2000u);
+    g[i] = int32_t(units - k * 1000u);
+    carry = c / 1000u + k;
+  };
+  for (size_t i = 0; i + 1 < n; ++i) {
+    outside |= uint32_t(uint32_t(xs[i]) > 999u);
+    column(i, uint32_t(xs[i]) * uint32_t(t) + share(xs[i + 1]));
   }
-  while (carry != 0) {
+  outside |= uint32_t(uint32_t(xs[n - 1]) > 999u);
+  if (outside) return false;  // the general path overwrites out
+  column(n - 1, uint32_t(xs[n - 1]) * uint32_t(t));
+  if (n + 2 <= list.capacity()) [[likely]] {
+    // none, one or two new top groups, counted without a branch on the digits
+    g[n] = int32_t(carry % 1000u);
+    g[n + 1] = int32_t(carry / 1000u);
+    list.resize_for_overwrite(n + (carry != 0) + (carry >= 1000u));
+  } else if (carry != 0) {
     list.push_back(int32_t(carry % 1000u));
-    carry /= 1000u;
+    if (carry >= 1000u) list.push_back(int32_t(carry / 1000u));
   }
   const uint64_t frac = p0 - whole * p10;
   // A whole multiplier takes no fraction part at all: the remainder is a plain 0. Otherwise it
@@ -492,22 +546,19 @@ void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
                           : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
                                               sign | (uint32_t(S) << Decimal::ScaleShift));
   TrimHighZeros(list);
+  return true;
 }
 
-bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
-  if (v.IsNegative() || v.hi() != 0 || v.Scale() > 19 || x.intList.empty()) return false;
-  for (int32_t xi : x.intList)
-    if (uint32_t(xi) > 999u) return false;
-  const int scale = v.Scale();
-  const uint64_t vm = Low64(v);
-  const uint64_t t = DivPow10(vm, scale);
-  const uint64_t fm = vm - t * kPow10[scale];
-  if (t >= 1000 || (fm >> 32) != 0) return false;
-  switch (scale) {
-#define SR_CASE(n)                                   \
-  case n:                                            \
-    MultiplyEveryday<n>(x, uint32_t(t), fm, out);    \
-    return true;
+// x * v for the everyday case: groups 0..999, 0 <= v < 1000 with a fraction of a 32-bit
+// mantissa. The general path's two partial products and their sum then only ever carry upward
+// in non-negative groups, so the groups are just the base-1000 digits of the column sums, and
+// the remainder is the fraction of x[0] * f with f's scale and a plus sign.
+inline bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
+  if (v.IsNegative() || v.hi() != 0 || x.intList.empty()) return false;
+  switch (v.Scale()) {
+#define SR_CASE(n) \
+  case n:          \
+    return MultiplyEveryday<n>(x, v, out);
     SR_CASE(0) SR_CASE(1) SR_CASE(2) SR_CASE(3) SR_CASE(4) SR_CASE(5) SR_CASE(6) SR_CASE(7) SR_CASE(8)
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
