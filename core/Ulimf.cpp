@@ -420,9 +420,8 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   return true;
 }
 
-Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
-  Ulimf res;
-  if (AddEveryday(l, r, res)) return res;
+// Every other sum, into res (a fresh zero).
+[[gnu::noinline]] void AddGeneral(const Ulimf& l, const Ulimf& r, Ulimf& res) {
   const size_t ln = l.intList.size(), rn = r.intList.size();
   const size_t n = std::max<size_t>(std::max(ln, rn), 1);
   auto& g = res.intList;
@@ -466,6 +465,11 @@ Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
     }
   }
   TrimHighZeros(g);
+}
+
+Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+  Ulimf res;  // the one object returned, so it is built in place
+  if (!AddEveryday(l, r, res)) AddGeneral(l, r, res);
   return res;
 }
 
@@ -509,25 +513,32 @@ template <int S>
     else
       return uint32_t(uint64_t(uint32_t(xi)) * fm / kPow10[S - 3]);
   };
-  // Column i takes x[i] * t and the share of group i + 1 (below 999 * 999 + 999 * 1000). Each
-  // column is split into thousands and units on its own; the carry then only adds up to two
-  // thousands to the units, so the chain from column to column is a few adds and compares.
-  // The carry stays below 2000 throughout. Groups outside 0..999 are only noted on the way.
-  uint32_t carry = uint32_t(whole);
+  // Column i takes x[i] * t and the share of group i + 1: below 999 * 999 + 999 * 1000, so two
+  // columns and the carry fit 31 bits. The groups are the base-1000 digits of the column sums,
+  // carried two columns at a time in base 1,000,000 (half the steps that wait for a carry); the
+  // carry stays below 2000. Groups outside 0..999 are only noted on the way.
   uint32_t outside = 0;
-  auto column = [&](size_t i, uint32_t c) {
-    const uint32_t units = c % 1000u + carry;
-    const uint32_t k = uint32_t(units >= 1000u) + uint32_t(units >= 2000u);
-    g[i] = int32_t(units - k * 1000u);
-    carry = c / 1000u + k;
-  };
   for (size_t i = 0; i + 1 < n; ++i) {
     outside |= uint32_t(uint32_t(xs[i]) > 999u);
-    column(i, uint32_t(xs[i]) * uint32_t(t) + share(xs[i + 1]));
+    g[i] = int32_t(uint32_t(xs[i]) * uint32_t(t) + share(xs[i + 1]));
   }
   outside |= uint32_t(uint32_t(xs[n - 1]) > 999u);
   if (outside) return false;  // the general path overwrites out
-  column(n - 1, uint32_t(xs[n - 1]) * uint32_t(t));
+  g[n - 1] = int32_t(uint32_t(xs[n - 1]) * uint32_t(t));
+  uint32_t carry = uint32_t(whole);
+  size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    const uint32_t acc = uint32_t(g[i]) + 1000u * uint32_t(g[i + 1]) + carry;
+    carry = acc / 1000000u;
+    const uint32_t low = acc - carry * 1000000u;
+    g[i] = int32_t(low % 1000u);
+    g[i + 1] = int32_t(low / 1000u);
+  }
+  if (i < n) {
+    const uint32_t acc = uint32_t(g[i]) + carry;
+    carry = acc / 1000u;
+    g[i] = int32_t(acc - carry * 1000u);
+  }
   if (n + 2 <= list.capacity()) [[likely]] {
     // none, one or two new top groups, counted without a branch on the digits
     g[n] = int32_t(carry % 1000u);
@@ -567,14 +578,13 @@ inline bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   return false;
 }
 
-Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
-  Ulimf out;  // the one object returned, so it is built in place
-  if (TryMultiplyEveryday(x, v, out)) return out;
+// x * v by the two partial products and their sum, into out.
+[[gnu::noinline]] void MultiplyGeneral(const Ulimf& x, const Decimal& v, Ulimf& out) {
   int32_t t;
   if (!TruncToInt32(v, t)) {
     ReportOutOfRange("multiply", v);
     out = x;
-    return out;
+    return;
   }
   Decimal f;
   if (v.hi() == 0 && v.Scale() <= 19) {
@@ -590,6 +600,11 @@ Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
     t /= kRange;
   } while (t != 0);
   out = AddImpl(Ulimf::SubIntMultiply(x, ti), Ulimf::SubMultiply(x, f));
+}
+
+Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
+  Ulimf out;  // the one object returned, so it is built in place
+  if (!TryMultiplyEveryday(x, v, out)) MultiplyGeneral(x, v, out);
   return out;
 }
 

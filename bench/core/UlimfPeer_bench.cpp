@@ -64,11 +64,12 @@ void BM_Peer_Multiply(benchmark::State& state) {
 void BM_Peer_Compare(benchmark::State& state) {
   const Table t(int(state.range(0)));
   size_t i = 0;
+  int64_t hits = 0;  // counted as the peer script counts them
   for (auto _ : state) {
-    bool less = t.a[i] < t.b[i];
-    benchmark::DoNotOptimize(less);
+    hits += t.a[i] < t.b[i];
     i = (i + 1) & (kTable - 1);
   }
+  benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(state.iterations());
 }
 
