@@ -495,16 +495,26 @@ template <int S>
 [[gnu::flatten]] bool MultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   constexpr uint64_t p10 = kPow10[S];
   const uint64_t vm = Low64(v);
-  const uint64_t t = vm / p10;
-  const uint64_t fm = vm - t * p10;
-  if (t >= 1000 || (fm >> 32) != 0) return false;
   const size_t n = x.intList.size();
   const int32_t* xs = x.intList.data();
+  uint64_t t, fm, p0, whole;
+  if constexpr (S <= 3) {
+    // the factor below 1,000,000 units of its last digit: 32-bit divisions throughout
+    if (vm >= 1000 * p10) return false;
+    t = uint32_t(vm) / uint32_t(p10);
+    fm = uint32_t(vm) - uint32_t(t * p10);
+    p0 = uint32_t(xs[0]) * uint32_t(fm);  // below 999 * 999 for a group in range
+    whole = uint32_t(p0) / uint32_t(p10);
+  } else {
+    t = vm / p10;
+    fm = vm - t * p10;
+    if (t >= 1000 || (fm >> 32) != 0) return false;
+    p0 = uint64_t(uint32_t(xs[0])) * fm;
+    whole = p0 / p10;
+  }
   auto& list = out.intList;
   list.resize_for_overwrite(n);
   int32_t* g = list.data();
-  const uint64_t p0 = uint64_t(uint32_t(xs[0])) * fm;
-  const uint64_t whole = p0 / p10;
   // The share of group i + 1 in column i: trunc(x * f * 1000), exact in integers; with three
   // decimals or fewer it is a plain product.
   auto share = [fm](int32_t xi) -> uint32_t {

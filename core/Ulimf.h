@@ -144,6 +144,14 @@ struct Order {
 // a negative remainder) in a few instructions, the rest by OrderAnyShape.
 inline Order OrderOf(const Ulimf& l, const Ulimf& r) {
   const size_t ln = l.intList.size(), rn = r.intList.size();
+  if (ln == rn && ln > 1) [[likely]] {
+    // Most comparisons: as many groups, non-zero top groups that differ. Whatever the signs,
+    // the top groups decide (a positive top beats a negative one; same signs, the first
+    // difference from the top), and numbers of two groups or more are never zero.
+    const int32_t ta = l.intList[ln - 1], tb = r.intList[ln - 1];
+    if (ta != tb && ta != 0 && tb != 0) [[likely]]
+      return {ta < tb, false};
+  }
   if (ln == 0 || rn == 0) [[unlikely]]
     return OrderAnyShape(l, r);
   const int32_t* a = l.intList.data();
