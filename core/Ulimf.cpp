@@ -515,37 +515,56 @@ template <int S>
   auto& list = out.intList;
   list.resize_for_overwrite(n);
   int32_t* g = list.data();
-  // The share of group i + 1 in column i: trunc(x * f * 1000), exact in integers; with three
-  // decimals or fewer it is a plain product.
+  // The share of group i + 1 in column i: trunc(x * f * 1000), exact in integers (with three
+  // decimals or fewer it is a plain product, taken below).
   auto share = [fm](int32_t xi) -> uint32_t {
-    if constexpr (S <= 3)
-      return uint32_t(xi) * uint32_t(fm) * uint32_t(1000 / p10);
-    else
-      return uint32_t(uint64_t(uint32_t(xi)) * fm / kPow10[S - 3]);
+    if constexpr (S > 3) return uint32_t(uint64_t(uint32_t(xi)) * fm / kPow10[S - 3]);
+    return 0;
   };
   // Column i takes x[i] * t and the share of group i + 1: below 999 * 999 + 999 * 1000, so two
   // columns and the carry fit 31 bits. The groups are the base-1000 digits of the column sums,
   // carried two columns at a time in base 1,000,000 (half the steps that wait for a carry); the
   // carry stays below 2000. Groups outside 0..999 are only noted on the way.
   uint32_t outside = 0;
-  for (size_t i = 0; i + 1 < n; ++i) {
-    outside |= uint32_t(uint32_t(xs[i]) > 999u);
-    g[i] = int32_t(uint32_t(xs[i]) * uint32_t(t) + share(xs[i + 1]));
-  }
-  outside |= uint32_t(uint32_t(xs[n - 1]) > 999u);
-  if (outside) return false;  // the general path overwrites out
-  g[n - 1] = int32_t(uint32_t(xs[n - 1]) * uint32_t(t));
   uint32_t carry = uint32_t(whole);
   size_t i = 0;
-  for (; i + 1 < n; i += 2) {
-    const uint32_t acc = uint32_t(g[i]) + 1000u * uint32_t(g[i + 1]) + carry;
-    carry = acc / 1000000u;
-    const uint32_t low = acc - carry * 1000000u;
-    g[i] = int32_t(low % 1000u);
-    g[i + 1] = int32_t(low / 1000u);
+  if constexpr (S <= 3) {
+    // The share is x * F with F = f * 1000 whole, so two columns are x[i] * t + x[i + 1] * (1000 t
+    // + F) + x[i + 2] * 1000 F: three products, no division, nothing stored in between.
+    for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
+    if (outside) return false;  // the general path overwrites out
+    const uint32_t tt = uint32_t(t), f = uint32_t(fm) * uint32_t(1000 / p10);
+    const uint32_t pair = 1000u * tt + f, next = 1000u * f;
+    auto digits = [&](uint32_t acc) {
+      carry = acc / 1000000u;
+      const uint32_t low = acc - carry * 1000000u;
+      g[i] = int32_t(low % 1000u);
+      g[i + 1] = int32_t(low / 1000u);
+    };
+    for (; i + 2 < n; i += 2)
+      digits(uint32_t(xs[i]) * tt + uint32_t(xs[i + 1]) * pair + uint32_t(xs[i + 2]) * next + carry);
+    if (i + 2 == n) {
+      digits(uint32_t(xs[i]) * tt + uint32_t(xs[i + 1]) * pair + carry);
+      i += 2;
+    }
+  } else {
+    for (size_t k = 0; k + 1 < n; ++k) {
+      outside |= uint32_t(uint32_t(xs[k]) > 999u);
+      g[k] = int32_t(uint32_t(xs[k]) * uint32_t(t) + share(xs[k + 1]));
+    }
+    outside |= uint32_t(uint32_t(xs[n - 1]) > 999u);
+    if (outside) return false;  // the general path overwrites out
+    g[n - 1] = int32_t(uint32_t(xs[n - 1]) * uint32_t(t));
+    for (; i + 1 < n; i += 2) {
+      const uint32_t acc = uint32_t(g[i]) + 1000u * uint32_t(g[i + 1]) + carry;
+      carry = acc / 1000000u;
+      const uint32_t low = acc - carry * 1000000u;
+      g[i] = int32_t(low % 1000u);
+      g[i + 1] = int32_t(low / 1000u);
+    }
   }
   if (i < n) {
-    const uint32_t acc = uint32_t(g[i]) + carry;
+    const uint32_t acc = uint32_t(xs[i]) * uint32_t(t) + carry;  // the top column has no share
     carry = acc / 1000u;
     g[i] = int32_t(acc - carry * 1000u);
   }

@@ -6,7 +6,7 @@
 #   BENCH_CORE=3 BENCH_GROUPS=5 ROUNDS=3 bench/js/compare.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 core=${BENCH_CORE:-$(($(nproc) - 1))}
 groups=${BENCH_GROUPS:-5}
 rounds=${ROUNDS:-3}

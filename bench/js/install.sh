@@ -9,6 +9,7 @@ dest=${1:-$root/build/bench-js}
 version=2.2.0
 integrity='sha512-Li+150FfqGDj4gcJrgEJatFAR0OmfZyZLBGFKSHgjWKqKgWRm7GA+OmSSHwDFqkdOOjoY+R8X/jyDX/9MQEjmA=='
 mkdir -p "$dest"
+dest=$(cd "$dest" && pwd)
 if [ ! -f "$dest/node_modules/break_infinity.js/package.json" ]; then
   printf '{"name":"sandreach-bench-peer","private":true,"dependencies":{"break_infinity.js":"%s"}}\n' \
     "$version" >"$dest/package.json"
