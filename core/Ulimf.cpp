@@ -467,7 +467,7 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   TrimHighZeros(g);
 }
 
-Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+[[gnu::always_inline]] inline Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
   Ulimf res;  // the one object returned, so it is built in place
   if (!AddEveryday(l, r, res)) AddGeneral(l, r, res);
   return res;
@@ -631,7 +631,7 @@ inline bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   out = AddImpl(Ulimf::SubIntMultiply(x, ti), Ulimf::SubMultiply(x, f));
 }
 
-Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
+[[gnu::always_inline]] inline Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
   Ulimf out;  // the one object returned, so it is built in place
   if (!TryMultiplyEveryday(x, v, out)) MultiplyGeneral(x, v, out);
   return out;
