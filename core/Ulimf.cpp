@@ -396,7 +396,7 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
 // non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
 // the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
 // untouched) for any other shape.
-[[gnu::flatten]] inline bool AddEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
+[[gnu::flatten, gnu::always_inline]] inline bool AddEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
   const Decimal& lr = l.remainder;
   const Decimal& rr = r.remainder;
   const size_t ln = l.intList.size(), rn = r.intList.size();
