@@ -359,7 +359,7 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   int32_t* d = g.data();
   auto put = [&](size_t i, int32_t c) {
     int32_t q;
-    if (c < 2 * kRange && c > -2 * kRange) [[likely]] {
+    if (uint32_t(c + (2 * kRange - 1)) < uint32_t(4 * kRange - 1)) [[likely]] {  // -1999..1999
       // A column of groups in range carries at most one, of the sum's sign: no branch to
       // mispredict on random digits.
       q = needs(kRange) ? int32_t(needs(c)) : -int32_t(needs(c));
