@@ -400,9 +400,11 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   const Decimal& lr = l.remainder;
   const Decimal& rr = r.remainder;
   const size_t ln = l.intList.size(), rn = r.intList.size();
-  if (lr.flags() != rr.flags() || (lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 || lr.IsNegative() ||
-      lr.Scale() > 9 || ln == 0 || rn == 0 || l.intList[ln - 1] <= 0 || r.intList[rn - 1] <= 0)
+  // one flags word, no sign, a scale up to 9 (flags hold nothing else), 32-bit digits
+  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
+      lr.flags() > (9u << Decimal::ScaleShift))
     return false;
+  if (ln == 0 || rn == 0 || l.intList[ln - 1] <= 0 || r.intList[rn - 1] <= 0) return false;
   const uint64_t one = kPow10[lr.Scale()];
   uint64_t m = uint64_t(lr.lo()) + rr.lo();
   if (m >= 2 * one) return false;
