@@ -3,7 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <ostream>
 
@@ -18,7 +20,6 @@ constexpr const uint64_t (&kPow10)[20] = pow10::kU64;
 // v / 10^s with a constant divisor per scale, which compiles to a multiply instead of a divide.
 inline uint64_t DivPow10(uint64_t v, int s) {
   switch (s) {
-  // One case per scale, laid out by hand.
   // clang-format off
 #define SR_CASE(n) \
   case n:          \
@@ -53,9 +54,10 @@ inline size_t EffectiveLength(const Ulimf::GroupList& g) {
 }
 
 // Arrange of a list that is known not to be empty.
-inline void TrimHighZeros(Ulimf::GroupList& g) {
+[[gnu::always_inline]] inline void TrimHighZeros(Ulimf::GroupList& g) {
   size_t n = g.size();
-  while (n > 1 && g[n - 1] == 0) --n;
+  // the top group first: it is almost never zero, while the count itself varies with the carry
+  while (g[n - 1] == 0 && n > 1) --n;
   if (n != g.size()) g.resize_for_overwrite(n);
 }
 
@@ -97,6 +99,24 @@ inline bool TruncToInt32(const Decimal& v, int32_t& out) {
 void ReportOutOfRange(const char* where, const Decimal& v) {
   spdlog::error("Ulimf {}: decimal operand {} is outside the 32-bit integer range; operation skipped", where,
                 v.ToString());
+}
+
+// A product's magnitude (below 2^96) with its sign and scale, as the decimal product holds it.
+inline Decimal FromMagnitude(unsigned __int128 m, bool negative, int scale) {
+  return Decimal::FromBits(uint32_t(m), uint32_t(uint64_t(m) >> 32), uint32_t(uint64_t(m >> 64)),
+                           (negative ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+}
+
+// The signed 32-bit value of a magnitude and sign, false when it does not fit (as TruncToInt32).
+inline bool SignedInt32(uint64_t mag, bool negative, int32_t& out) {
+  if (mag > (negative ? 0x8000'0000ull : 0x7FFF'FFFFull)) return false;
+  out = negative ? int32_t(uint32_t(0) - uint32_t(mag)) : int32_t(mag);
+  return true;
+}
+
+// A part of x * f that no 32-bit group can take: reported, and that part left out, on every path.
+[[gnu::cold, gnu::noinline]] void ReportShare(const char* where, unsigned __int128 m, bool negative, int scale) {
+  ReportOutOfRange(where, FromMagnitude(m, negative, scale));
 }
 
 // Carry of the addition and the integer product: the next group takes the truncating quotient.
@@ -232,12 +252,17 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
     const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
     const bool pneg = (xi < 0) != fneg;
     const uint64_t pm = ax * fm;
+    int32_t whole;
     if (pm < p10) {
       res.remainder = Decimal::FromBits(uint32_t(pm), uint32_t(pm >> 32), 0,
                                         (pneg ? Decimal::SignMask : 0u) | (uint32_t(S) << Decimal::ScaleShift));
+    } else if (const uint64_t t = pm / p10; !SignedInt32(t, pneg, whole)) {
+      // the whole part does not fit a group: the product stays in the remainder, as the decimal path
+      ReportShare("multiply whole part", pm, pneg, S);
+      res.remainder = FromMagnitude(pm, pneg, S);
     } else {
-      const uint64_t t = pm / p10, frac = pm - t * p10;
-      g[0] += pneg ? -int32_t(t) : int32_t(t);
+      const uint64_t frac = pm - t * p10;
+      g[0] += whole;
       // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
       const bool remNeg = frac != 0 ? pneg : (S == 0 ? pneg : !pneg);
       res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
@@ -249,7 +274,12 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
     const uint64_t ax = xi < 0 ? uint64_t(-int64_t(xi)) : uint64_t(xi);
     const bool pneg = (xi < 0) != fneg;
     const uint64_t q = ax * fm * 1000u / p10;
-    int32_t below = g[index - 1] + (pneg ? -int32_t(q) : int32_t(q));
+    int32_t share;
+    if (!SignedInt32(q, pneg, share)) [[unlikely]] {
+      ReportShare("multiply share", static_cast<unsigned __int128>(ax) * fm, pneg, S);
+      continue;
+    }
+    int32_t below = g[index - 1] + share;
     if (below >= kRange || below <= -kRange) {
       const int32_t c = below / kRange;
       g[index] += c;
@@ -261,7 +291,6 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
 
 void SubMultiplySmall(const Ulimf& x, const Decimal& f, Ulimf& res) {
   switch (f.Scale()) {
-  // One case per scale, laid out by hand.
   // clang-format off
 #define SR_CASE(n) \
   case n:          \
@@ -333,19 +362,28 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   const int32_t* b = r.intList.data();
   int32_t* d = g.data();
   auto put = [&](size_t i, int32_t c) {
-    if (needs(c)) {
-      const int32_t q = c / kRange;
-      d[i] = c - q * kRange;
-      carry = q;
+    int32_t q;
+    if (uint32_t(c + (2 * kRange - 1)) < uint32_t(4 * kRange - 1)) [[likely]] {  // -1999..1999
+      // A column of groups in range carries at most one, of the sum's sign: no branch to
+      // mispredict on random digits.
+      q = needs(kRange) ? int32_t(needs(c)) : -int32_t(needs(c));
     } else {
-      d[i] = c;
-      carry = 0;
+      q = needs(c) ? c / kRange : 0;
     }
+    d[i] = c - q * kRange;
+    carry = q;
   };
   for (size_t i = 0; i < common; ++i) put(i, a[i] + b[i] + carry);
   for (size_t i = common; i < ln; ++i) put(i, a[i] + carry);
   for (size_t i = common; i < rn; ++i) put(i, b[i] + carry);
   if (ln == 0 && rn == 0) put(0, carry);
+  const size_t n = g.size();
+  if (carry >= -1 && carry <= 1 && n < g.capacity()) [[likely]] {
+    // The new top group, if any, without a branch on the random top carry.
+    g.data()[n] = carry;
+    g.resize_for_overwrite(n + (carry != 0));
+    return;
+  }
   while (carry != 0) {
     const int32_t c = carry;
     if (needs(c)) {
@@ -358,10 +396,40 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   }
 }
 
-Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+// The sum of two positive amounts (non-zero positive top groups) whose remainders are
+// non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
+// the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
+// untouched) for any other shape.
+[[gnu::flatten, gnu::always_inline]] inline bool AddEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
+  const Decimal& lr = l.remainder;
+  const Decimal& rr = r.remainder;
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  // one flags word, no sign, a scale up to 9 (flags hold nothing else), 32-bit digits
+  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
+      lr.flags() > (9u << Decimal::ScaleShift))
+    return false;
+  if (ln == 0 || rn == 0 || l.intList[ln - 1] <= 0 || r.intList[rn - 1] <= 0) return false;
+  const uint64_t one = kPow10[lr.Scale()];
+  uint64_t m = uint64_t(lr.lo()) + rr.lo();
+  if (m >= 2 * one) return false;
+  int32_t whole = 0;
+  if (m > one) {  // s > 1: its whole part goes to group 0, s - 1 keeps the scale and the sign
+    m -= one;
+    whole = 1;
+  }
+  auto& g = res.intList;
+  const size_t n = std::max(ln, rn);
+  res.remainder = Decimal::FromBits(uint32_t(m), uint32_t(m >> 32), 0, lr.flags());
+  g.resize_for_overwrite(n);
+  // Positive tops and carries that are never negative leave a non-zero top group: nothing to trim.
+  SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
+  return true;
+}
+
+// Every other sum, into res (a fresh zero).
+[[gnu::noinline]] void AddGeneral(const Ulimf& l, const Ulimf& r, Ulimf& res) {
   const size_t ln = l.intList.size(), rn = r.intList.size();
   const size_t n = std::max<size_t>(std::max(ln, rn), 1);
-  Ulimf res;
   auto& g = res.intList;
   g.resize_for_overwrite(n);
   int32_t whole = 0;  // the whole part of the remainders' sum goes into group 0
@@ -403,6 +471,11 @@ Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
     }
   }
   TrimHighZeros(g);
+}
+
+[[gnu::always_inline]] inline Ulimf AddImpl(const Ulimf& l, const Ulimf& r) {
+  Ulimf res;  // the one object returned, so it is built in place
+  if (!AddEveryday(l, r, res)) AddGeneral(l, r, res);
   return res;
 }
 
@@ -424,31 +497,91 @@ bool FromOperand(const char* where, const Decimal& v, Ulimf& out) {
   return true;
 }
 
-// x * v for the everyday case: groups 0..999, 0 <= v < 1000 with a fraction of a 32-bit
-// mantissa. The general path's two partial products and their sum then only ever carry upward
-// in non-negative groups, so the groups are just the base-1000 digits of the column sums, and
-// the remainder is the fraction of x[0] * f with f's scale and a plus sign.
 template <int S>
-void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
+[[gnu::flatten]] bool MultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   constexpr uint64_t p10 = kPow10[S];
+  const uint64_t vm = Low64(v);
   const size_t n = x.intList.size();
   const int32_t* xs = x.intList.data();
+  uint64_t t, fm, p0, whole;
+  if constexpr (S <= 3) {
+    // the factor below 1,000,000 units of its last digit: 32-bit divisions throughout
+    if (vm >= 1000 * p10) return false;
+    t = uint32_t(vm) / uint32_t(p10);
+    fm = uint32_t(vm) - uint32_t(t * p10);
+    p0 = uint32_t(xs[0]) * uint32_t(fm);  // below 999 * 999 for a group in range
+    whole = uint32_t(p0) / uint32_t(p10);
+  } else {
+    t = vm / p10;
+    fm = vm - t * p10;
+    if (t >= 1000 || (fm >> 32) != 0) return false;
+    p0 = uint64_t(uint32_t(xs[0])) * fm;
+    whole = p0 / p10;
+  }
   auto& list = out.intList;
   list.resize_for_overwrite(n);
   int32_t* g = list.data();
-  const uint64_t p0 = uint64_t(xs[0]) * fm;
-  const uint64_t whole = p0 / p10;
-  // Column i takes x[i] * t and the share of group i + 1; digits and carry in one pass.
-  uint64_t carry = whole;
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t c = carry + uint64_t(uint32_t(xs[i])) * t;
-    if (i + 1 < n) c += uint64_t(uint32_t(xs[i + 1])) * fm * 1000u / p10;
-    g[i] = int32_t(c % 1000u);
-    carry = c / 1000u;
+  // The share of group i + 1 in column i: trunc(x * f * 1000), exact in integers (with three
+  // decimals or fewer it is a plain product, taken below).
+  auto share = [fm](int32_t xi) -> uint32_t {
+    if constexpr (S > 3) return uint32_t(uint64_t(uint32_t(xi)) * fm / kPow10[S - 3]);
+    return 0;
+  };
+  // Column i takes x[i] * t and the share of group i + 1: below 999 * 999 + 999 * 1000, so two
+  // columns and the carry fit 31 bits. The groups are the base-1000 digits of the column sums,
+  // carried two columns at a time in base 1,000,000 (half the steps that wait for a carry); the
+  // carry stays below 2000. Groups outside 0..999 are only noted on the way.
+  uint32_t outside = 0;
+  uint32_t carry = uint32_t(whole);
+  size_t i = 0;
+  if constexpr (S <= 3) {
+    // The share is x * F with F = f * 1000 whole, so two columns are x[i] * t + x[i + 1] * (1000 t
+    // + F) + x[i + 2] * 1000 F: three products, no division, nothing stored in between.
+    for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
+    if (outside) return false;  // the general path overwrites out
+    const uint32_t tt = uint32_t(t), f = uint32_t(fm) * uint32_t(1000 / p10);
+    const uint32_t pair = 1000u * tt + f, next = 1000u * f;
+    auto digits = [&](uint32_t acc) {
+      carry = acc / 1000000u;
+      const uint32_t low = acc - carry * 1000000u;
+      g[i] = int32_t(low % 1000u);
+      g[i + 1] = int32_t(low / 1000u);
+    };
+    for (; i + 2 < n; i += 2)
+      digits(uint32_t(xs[i]) * tt + uint32_t(xs[i + 1]) * pair + uint32_t(xs[i + 2]) * next + carry);
+    if (i + 2 == n) {
+      digits(uint32_t(xs[i]) * tt + uint32_t(xs[i + 1]) * pair + carry);
+      i += 2;
+    }
+  } else {
+    for (size_t k = 0; k + 1 < n; ++k) {
+      outside |= uint32_t(uint32_t(xs[k]) > 999u);
+      g[k] = int32_t(uint32_t(xs[k]) * uint32_t(t) + share(xs[k + 1]));
+    }
+    outside |= uint32_t(uint32_t(xs[n - 1]) > 999u);
+    if (outside) return false;  // the general path overwrites out
+    g[n - 1] = int32_t(uint32_t(xs[n - 1]) * uint32_t(t));
+    for (; i + 1 < n; i += 2) {
+      const uint32_t acc = uint32_t(g[i]) + 1000u * uint32_t(g[i + 1]) + carry;
+      carry = acc / 1000000u;
+      const uint32_t low = acc - carry * 1000000u;
+      g[i] = int32_t(low % 1000u);
+      g[i + 1] = int32_t(low / 1000u);
+    }
   }
-  while (carry != 0) {
+  if (i < n) {
+    const uint32_t acc = uint32_t(xs[i]) * uint32_t(t) + carry;  // the top column has no share
+    carry = acc / 1000u;
+    g[i] = int32_t(acc - carry * 1000u);
+  }
+  if (n + 2 <= list.capacity()) [[likely]] {
+    // none, one or two new top groups, counted without a branch on the digits
+    g[n] = int32_t(carry % 1000u);
+    g[n + 1] = int32_t(carry / 1000u);
+    list.resize_for_overwrite(n + (carry != 0) + (carry >= 1000u));
+  } else if (carry != 0) {
     list.push_back(int32_t(carry % 1000u));
-    carry /= 1000u;
+    if (carry >= 1000u) list.push_back(int32_t(carry / 1000u));
   }
   const uint64_t frac = p0 - whole * p10;
   // A whole multiplier takes no fraction part at all: the remainder is a plain 0. Otherwise it
@@ -459,24 +592,20 @@ void MultiplyEveryday(const Ulimf& x, uint32_t t, uint64_t fm, Ulimf& out) {
                           : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
                                               sign | (uint32_t(S) << Decimal::ScaleShift));
   TrimHighZeros(list);
+  return true;
 }
 
-bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
-  if (v.IsNegative() || v.hi() != 0 || v.Scale() > 19 || x.intList.empty()) return false;
-  for (int32_t xi : x.intList)
-    if (uint32_t(xi) > 999u) return false;
-  const int scale = v.Scale();
-  const uint64_t vm = Low64(v);
-  const uint64_t t = DivPow10(vm, scale);
-  const uint64_t fm = vm - t * kPow10[scale];
-  if (t >= 1000 || (fm >> 32) != 0) return false;
-  switch (scale) {
-  // One case per scale, laid out by hand.
+// x * v for the everyday case: groups 0..999, 0 <= v < 1000 with a fraction of a 32-bit
+// mantissa. The general path's two partial products and their sum then only ever carry upward
+// in non-negative groups, so the groups are just the base-1000 digits of the column sums, and
+// the remainder is the fraction of x[0] * f with f's scale and a plus sign.
+inline bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
+  if (v.IsNegative() || v.hi() != 0 || x.intList.empty()) return false;
+  switch (v.Scale()) {
   // clang-format off
-#define SR_CASE(n)                                   \
-  case n:                                            \
-    MultiplyEveryday<n>(x, uint32_t(t), fm, out);    \
-    return true;
+#define SR_CASE(n) \
+  case n:          \
+    return MultiplyEveryday<n>(x, v, out);
     SR_CASE(0) SR_CASE(1) SR_CASE(2) SR_CASE(3) SR_CASE(4) SR_CASE(5) SR_CASE(6) SR_CASE(7) SR_CASE(8)
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
@@ -486,14 +615,13 @@ bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   return false;
 }
 
-Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
-  Ulimf out;  // the one object returned, so it is built in place
-  if (TryMultiplyEveryday(x, v, out)) return out;
+// x * v by the two partial products and their sum, into out.
+[[gnu::noinline]] void MultiplyGeneral(const Ulimf& x, const Decimal& v, Ulimf& out) {
   int32_t t;
   if (!TruncToInt32(v, t)) {
     ReportOutOfRange("multiply", v);
     out = x;
-    return out;
+    return;
   }
   Decimal f;
   if (v.hi() == 0 && v.Scale() <= 19) {
@@ -509,6 +637,11 @@ Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
     t /= kRange;
   } while (t != 0);
   out = AddImpl(Ulimf::SubIntMultiply(x, ti), Ulimf::SubMultiply(x, f));
+}
+
+[[gnu::always_inline]] inline Ulimf MultiplyImpl(const Ulimf& x, const Decimal& v) {
+  Ulimf out;  // the one object returned, so it is built in place
+  if (!TryMultiplyEveryday(x, v, out)) MultiplyGeneral(x, v, out);
   return out;
 }
 
@@ -534,6 +667,77 @@ std::string FixedTwo(const Decimal& v) {
     if (decimals > 2) s.resize(dot + 3);
   }
   return s;
+}
+
+// The text forms in integers. The leading amount that GetAmount gives, as p / 10^s exactly, for
+// a number whose groups are g[0..n) with a non-zero top group (or a single group): false when it
+// does not fit 64 bits comfortably, and the decimal path decides.
+bool AmountFixed(const int32_t* g, size_t n, const Decimal& rem, int64_t& p, int& s) {
+  if (n >= 2) {
+    p = int64_t(g[n - 1]) * kRange + g[n - 2];
+    s = 3;
+    return true;
+  }
+  if (rem.IsZero()) {
+    p = g[0];
+    s = 0;
+    return true;
+  }
+  if (rem.hi() != 0 || rem.Scale() > 9 || (Low64(rem) >> 40) != 0) return false;
+  const int64_t m = int64_t(Low64(rem));
+  s = rem.Scale();
+  p = int64_t(g[0]) * int64_t(kPow10[s]) + (rem.IsNegative() ? -m : m);
+  return true;
+}
+
+// The whole steps of 0.01 that ToString shows for the amount p / 10^s: the amount times 100,
+// rounded to single precision, then down. Below 2^17 steps a float is finer than 1/256, so an
+// amount at least 1/128 of a step away from a whole step rounds down to the step below it, and a
+// whole step stays whole: floor of the exact value. Amounts nearer a whole step, and larger
+// ones, are left to the float path (false).
+bool ShownSteps(int64_t p, int s, int64_t& steps) {
+  constexpr int64_t kLimit = int64_t(1) << 17;
+  if (s <= 2) {
+    steps = p * int64_t(kPow10[2 - s]);
+    return steps < kLimit && steps > -kLimit;
+  }
+  const int64_t d = int64_t(kPow10[s - 2]);
+  if (p >= kLimit * d || p <= -kLimit * d) return false;
+  int64_t fl = p / d, frac = p - fl * d;
+  if (frac < 0) {
+    fl -= 1;
+    frac += d;
+  }
+  if (frac != 0 && (frac * 128 <= d || (d - frac) * 128 <= d)) return false;
+  steps = fl;
+  return true;
+}
+
+// Unit letters for a number of len >= 2 groups, written at out; returns their count.
+size_t UnitLetters(size_t len, char* out) {
+  char buf[16];
+  size_t k = sizeof buf;
+  int a = static_cast<int>(len) - 2;
+  int q;
+  do {
+    buf[--k] = char(Constants_::ASCII_Alphabet + a % Constants_::Alphabet_Amount);
+    q = a / Constants_::Alphabet_Amount;
+    a = q - 1;
+  } while (q != 0);
+  std::memcpy(out, buf + k, sizeof buf - k);
+  return sizeof buf - k;
+}
+
+// "-12.34" for steps -1234, "0.05" for 5: two decimals, no grouping, a zero without a sign.
+size_t StepsText(int64_t steps, char* out) {
+  char* o = out;
+  uint64_t m = steps < 0 ? uint64_t(-steps) : uint64_t(steps);
+  if (steps < 0) *o++ = '-';
+  o = std::to_chars(o, o + 24, m / 100).ptr;
+  *o++ = '.';
+  *o++ = char('0' + m / 10 % 10);
+  *o++ = char('0' + m % 10);
+  return size_t(o - out);
 }
 
 }  // namespace
@@ -638,8 +842,54 @@ Ulimf operator/(const Ulimf& l, const Decimal& r) {
 Ulimf Ulimf::operator-() const { return Negated(*this); }
 
 namespace {
-bool Less(const Ulimf& l, const Ulimf& r) { return LessSides(Side{l, false}, Side{r, false}); }
-bool Same(const Ulimf& l, const Ulimf& r) { return SameSides(Side{l, false}, Side{r, false}); }
+
+using ulimf_detail::Order;
+using ulimf_detail::OrderOf;
+
+// Group 0 + remainder = 0 for a number of one group: only a remainder of the other sign cancels.
+inline bool OneGroupZero(int32_t g0, const Decimal& rem) {
+  if (g0 == 0) return rem.IsZero();
+  if (rem.IsZero() || rem.IsNegative() == (g0 < 0)) return false;
+  return (Decimal(g0) + rem).IsZero();
+}
+
+}  // namespace
+
+Order ulimf_detail::OrderAnyShape(const Ulimf& l, const Ulimf& r) {
+  const size_t lraw = l.intList.size(), rraw = r.intList.size();
+  if (lraw == 0 || rraw == 0) [[unlikely]]
+    return {LessSides(Side{l, false}, Side{r, false}), SameSides(Side{l, false}, Side{r, false})};
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  size_t ln = lraw, rn = rraw;
+  while (ln > 1 && a[ln - 1] == 0) --ln;
+  while (rn > 1 && b[rn - 1] == 0) --rn;
+  const bool lp = a[ln - 1] > 0, rp = b[rn - 1] > 0;
+  if (lp != rp) return {rp, false};  // the positive one is larger; their top groups differ
+  if (lp && (ln == 1 || rn == 1)) [[unlikely]] {
+    // A positive number can still be zero ([1] r -1): that counts as not positive here.
+    const bool lz = ln == 1 && OneGroupZero(a[0], l.remainder);
+    const bool rz = rn == 1 && OneGroupZero(b[0], r.remainder);
+    if (lz || rz) return {!rz, SameSides(Side{l, false}, Side{r, false})};
+  }
+  // Same sign: more groups is larger when positive, further below zero when not.
+  if (ln != rn) return {lp ? ln < rn : ln > rn, false};
+  for (size_t i = ln; i-- > 0;)
+    if (a[i] != b[i]) return {a[i] < b[i], false};
+  // Equal groups up to the same top; the zero groups above it are equal too.
+  const int c = Decimal::Compare(l.remainder, r.remainder);
+  return {c < 0, c == 0 && lraw == rraw};
+}
+
+namespace {
+
+bool Less(const Ulimf& l, const Ulimf& r) { return OrderOf(l, r).less; }
+bool Same(const Ulimf& l, const Ulimf& r) {
+  if (l.intList.size() != r.intList.size()) return false;
+  for (size_t i = 0; i < l.intList.size(); ++i)
+    if (l.intList[i] != r.intList[i]) return false;
+  return l.remainder == r.remainder;
+}
 // The decimal side of a comparison; an out-of-range value is reported and counts as zero.
 Ulimf Operand(const Decimal& v) {
   Ulimf u;
@@ -648,16 +898,12 @@ Ulimf Operand(const Decimal& v) {
 }
 }  // namespace
 
-bool operator<(const Ulimf& l, const Ulimf& r) { return Less(l, r); }
 bool operator<(const Ulimf& l, const Decimal& r) { return Less(l, Operand(r)); }
 bool operator<(const Decimal& l, const Ulimf& r) { return Less(Operand(l), r); }
-bool operator>(const Ulimf& l, const Ulimf& r) { return !Less(l, r) && !Same(l, r); }
 bool operator>(const Ulimf& l, const Decimal& r) { return l > Operand(r); }
 bool operator>(const Decimal& l, const Ulimf& r) { return Operand(l) > r; }
-bool operator<=(const Ulimf& l, const Ulimf& r) { return Less(l, r) || Same(l, r); }
 bool operator<=(const Ulimf& l, const Decimal& r) { return l <= Operand(r); }
 bool operator<=(const Decimal& l, const Ulimf& r) { return Operand(l) <= r; }
-bool operator>=(const Ulimf& l, const Ulimf& r) { return l > r || Same(l, r); }
 bool operator>=(const Ulimf& l, const Decimal& r) { return l >= Operand(r); }
 bool operator>=(const Decimal& l, const Ulimf& r) { return Operand(l) >= r; }
 bool operator==(const Ulimf& l, const Ulimf& r) { return Same(l, r); }
@@ -742,9 +988,16 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
                               : Decimal::FromBits(uint32_t(pm), uint32_t(uint64_t(pm) >> 32), 0,
                                                   (pneg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
         } else {
-          const uint64_t t = (pm >> 64) == 0 ? DivPow10(uint64_t(pm), scale) : uint64_t(pm / p10);
+          const u128 tw = pm / p10;
+          const uint64_t t = uint64_t(tw);
+          int32_t whole;
+          if ((tw >> 64) != 0 || !SignedInt32(t, pneg, whole)) {
+            ReportShare("multiply whole part", pm, pneg, scale);
+            res.remainder = FromMagnitude(pm, pneg, scale);
+            continue;
+          }
           const uint64_t frac = uint64_t(pm - u128(t) * p10);
-          g[0] += pneg ? -int32_t(t) : int32_t(t);
+          g[0] += whole;
           // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
           const bool remNeg = frac != 0 ? pneg : (scale == 0 ? pneg : !pneg);
           res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
@@ -752,9 +1005,14 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
         }
       } else {
         const u128 scaled = pm * 1000u;
-        const uint64_t q = (scaled >> 64) == 0 ? DivPow10(uint64_t(scaled), scale) : uint64_t(scaled / p10);
+        const u128 qw = (scaled >> 64) == 0 ? u128(DivPow10(uint64_t(scaled), scale)) : scaled / p10;
+        int32_t share;
+        if ((qw >> 64) != 0 || !SignedInt32(uint64_t(qw), pneg, share)) {
+          ReportShare("multiply share", pm, pneg, scale);
+          continue;
+        }
         int32_t& below = g[index - 1];
-        below += pneg ? -int32_t(q) : int32_t(q);
+        below += share;
         if (below >= kRange || below <= -kRange) {
           g[index] += below / kRange;
           below = below % kRange;
@@ -771,7 +1029,7 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
       res.remainder = p;
       if (p >= Decimal(1) || p <= Decimal(-1)) {
         int32_t t = 0;
-        TruncToInt32(p, t);
+        if (!TruncToInt32(p, t)) ReportOutOfRange("multiply whole part", p);  // p stays in the remainder
         g[0] += t;
         res.remainder = p - Decimal(t);
       }
@@ -844,6 +1102,17 @@ std::string Ulimf::GetUnit() const {
 }
 
 std::string Ulimf::ToString() const {
+  if (!intList.empty()) {
+    const size_t len = EffectiveLength(intList);
+    int64_t p, steps;
+    int s;
+    if (AmountFixed(intList.data(), len, remainder, p, s) && ShownSteps(p, s, steps)) {
+      char buf[48];
+      size_t n = StepsText(steps, buf);
+      if (len >= 2) n += UnitLetters(len, buf + n);
+      return std::string(buf, n);
+    }
+  }
   Ulimf arranged = *this;
   arranged.Arrange();
   Decimal a = arranged.GetAmount();
@@ -855,13 +1124,29 @@ std::string Ulimf::ToString() const {
 }
 
 std::string Ulimf::ToStringInt() const {
+  if (!intList.empty()) {
+    const size_t len = EffectiveLength(intList);
+    int64_t p;
+    int s;
+    if (AmountFixed(intList.data(), len, remainder, p, s)) {
+      const int64_t t = p / int64_t(kPow10[s]);  // toward zero, as the decimal truncation
+      if (t >= INT32_MIN && t <= INT32_MAX) {
+        char buf[40];
+        char* o = std::to_chars(buf, buf + 16, t).ptr;
+        size_t n = size_t(o - buf);
+        if (len >= 2) n += UnitLetters(len, buf + n);
+        return std::string(buf, n);
+      }
+    }
+  }
   Ulimf arranged = *this;
   arranged.Arrange();
   return std::to_string(arranged.GetAmountInt()) + arranged.GetUnit();
 }
 
 std::string Ulimf::UlimfToString(const Ulimf& value) {
-  return value >= Decimal(kRange) ? value.ToString() : value.ToStringInt();
+  static const Ulimf thousand{Decimal(kRange)};  // what the decimal form of >= compares with
+  return value >= thousand ? value.ToString() : value.ToStringInt();
 }
 
 void Ulimf::RemoveUnderUnit() {

@@ -57,18 +57,14 @@ class Ulimf {
   Ulimf& operator*=(const Decimal& r) { return *this = *this * r; }
   Ulimf& operator/=(const Decimal& r) { return *this = *this / r; }
 
-  // Comparison by the game's own ordering (see Less); == compares group counts, groups and
-  // remainders as they stand.
-  friend bool operator<(const Ulimf& l, const Ulimf& r);
+  // Comparison by the game's own ordering (the Ulimf-with-Ulimf forms are inline, below the
+  // class); == compares group counts, groups and remainders as they stand.
   friend bool operator<(const Ulimf& l, const Decimal& r);
   friend bool operator<(const Decimal& l, const Ulimf& r);
-  friend bool operator>(const Ulimf& l, const Ulimf& r);
   friend bool operator>(const Ulimf& l, const Decimal& r);
   friend bool operator>(const Decimal& l, const Ulimf& r);
-  friend bool operator<=(const Ulimf& l, const Ulimf& r);
   friend bool operator<=(const Ulimf& l, const Decimal& r);
   friend bool operator<=(const Decimal& l, const Ulimf& r);
-  friend bool operator>=(const Ulimf& l, const Ulimf& r);
   friend bool operator>=(const Ulimf& l, const Decimal& r);
   friend bool operator>=(const Decimal& l, const Ulimf& r);
   friend bool operator==(const Ulimf& l, const Ulimf& r);
@@ -135,3 +131,56 @@ class Ulimf {
 };
 
 std::ostream& operator<<(std::ostream& os, const Ulimf& u);
+
+namespace ulimf_detail {
+// l < r and l == r by the rules of Ulimf's comparison, both from one pass over the groups.
+struct Order {
+  bool less, same;
+};
+// Every shape: empty lists, high zero groups, one-group numbers a remainder may cancel.
+[[gnu::noinline]] Order OrderAnyShape(const Ulimf& l, const Ulimf& r);
+
+// The usual shapes (no high zero groups, non-zero top groups, no one-group positive number with
+// a negative remainder) in a few instructions, the rest by OrderAnyShape.
+inline Order OrderOf(const Ulimf& l, const Ulimf& r) {
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  if (ln == rn && ln > 1) [[likely]] {
+    // Most comparisons: as many groups, non-zero top groups that differ. Whatever the signs,
+    // the top groups decide (a positive top beats a negative one; same signs, the first
+    // difference from the top), and numbers of two groups or more are never zero.
+    const int32_t ta = l.intList[ln - 1], tb = r.intList[ln - 1];
+    if (ta != tb && ta != 0 && tb != 0) [[likely]]
+      return {ta < tb, false};
+  }
+  if (ln == 0 || rn == 0) [[unlikely]]
+    return OrderAnyShape(l, r);
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  const int32_t ta = a[ln - 1], tb = b[rn - 1];
+  if (ta == 0 || tb == 0) [[unlikely]]
+    return OrderAnyShape(l, r);
+  if ((ta > 0) != (tb > 0)) return {tb > 0, false};  // the positive one is larger
+  if (ta > 0 && ((ln == 1 && l.remainder.IsNegative()) || (rn == 1 && r.remainder.IsNegative()))) [[unlikely]]
+    return OrderAnyShape(l, r);
+  // Same sign: more groups is larger when positive, further below zero when not.
+  if (ln != rn) return {(ta > 0) == (ln < rn), false};
+  for (size_t i = ln; i-- > 0;)
+    if (a[i] != b[i]) return {a[i] < b[i], false};
+  const int c = Decimal::Compare(l.remainder, r.remainder);
+  return {c < 0, c == 0};
+}
+}  // namespace ulimf_detail
+
+inline bool operator<(const Ulimf& l, const Ulimf& r) { return ulimf_detail::OrderOf(l, r).less; }
+inline bool operator>(const Ulimf& l, const Ulimf& r) {
+  const ulimf_detail::Order o = ulimf_detail::OrderOf(l, r);
+  return !o.less && !o.same;
+}
+inline bool operator<=(const Ulimf& l, const Ulimf& r) {
+  const ulimf_detail::Order o = ulimf_detail::OrderOf(l, r);
+  return o.less || o.same;
+}
+inline bool operator>=(const Ulimf& l, const Ulimf& r) {
+  const ulimf_detail::Order o = ulimf_detail::OrderOf(l, r);
+  return !o.less || o.same;
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <memory>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "core/Constants_.h"
@@ -255,6 +259,59 @@ TEST(Ulimf, PriceShaping) {
   Ulimf n = Ulimf(Decimal(-1005));
   n.SetValue(1, -2500);
   ExpectIs(n, {-5, -500, -2}, Decimal(), "negative carry");
+}
+
+namespace {
+
+// The developer log while it lives.
+class LogCapture {
+ public:
+  LogCapture() : previous_(spdlog::default_logger()) {
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)));
+  }
+  ~LogCapture() { spdlog::set_default_logger(previous_); }
+  std::string Text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+  std::shared_ptr<spdlog::logger> previous_;
+};
+
+}  // namespace
+
+TEST(Ulimf, SubMultiplyReportsASharePastThirtyTwoBits) {
+  // Each path of the building block (ordinary groups times a 32-bit fraction, a wide fraction,
+  // groups beyond 2^21) leaves out and reports a part no 32-bit group can take, instead of
+  // wrapping it (positive times positive used to give negative groups on the quick paths).
+  const Decimal wide3 = Decimal::FromBits(uint32_t(30000000000ull), uint32_t(30000000000ull >> 32), 0, 10u << 16);
+  struct Row {
+    Ulimf x;
+    Decimal f;
+    std::vector<int32_t> groups;
+    Decimal remainder;
+    const char* logged;  // nullptr: nothing to report
+  } rows[] = {
+      {Make({0, 999}), 1.15_m, {850, 1148}, Decimal(), nullptr},
+      {Make({0, 1000000}), Decimal(3), {0}, Decimal(), "multiply share"},      // 3e9 thousandths
+      {Make({0, 3000000}), Decimal(3), {0}, Decimal(), "multiply share"},      // the decimal path
+      {Make({0, 1000000}), wide3, {0}, Decimal(), "multiply share"},           // 3.0000000000
+      {Make({0, 1048576}), 2.048_m, {0}, Decimal(), "multiply share"},         // 2^31: one past the top
+      {Make({0, -1048576}), 2.048_m, {-648, -2147483}, Decimal(), nullptr},    // -2^31 still fits
+      {Make({1000000}), Decimal(3000), {0}, Decimal(3000000000ll), "multiply whole part"},
+      {Make({3000000}), Decimal(1000), {0}, Decimal(3000000000ll), "multiply whole part"},
+  };
+  for (const auto& r : rows) {
+    LogCapture log;
+    Ulimf res = Ulimf::SubMultiply(r.x, r.f);
+    ExpectIs(res, r.groups, r.remainder, r.logged ? r.logged : "in range");
+    if (r.logged)
+      EXPECT_NE(log.Text().find(r.logged), std::string::npos) << r.x << " x " << r.f << ": " << log.Text();
+    else
+      EXPECT_EQ(log.Text(), "") << r.x << " x " << r.f;
+    if (r.x.IsPositiveNumber() && !r.f.IsNegative())
+      for (int32_t g : res.intList) EXPECT_GE(g, 0) << r.x << " x " << r.f << " gave " << res;
+  }
 }
 
 TEST(Ulimf, TwelveGroupAmountsStayOffTheHeap) {
