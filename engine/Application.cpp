@@ -57,7 +57,17 @@ double Application::ProcessUptimeMs() {
   return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
 }
 
-Application::Application(AppConfig config) : config_(std::move(config)) {
+void KeepFullRate() {
+  if (Application* app = Application::Current()) app->KeepFullRate();
+}
+void RequestRedraw() {
+  if (Application* app = Application::Current()) app->RequestRedraw();
+}
+
+Application::Application(AppConfig config)
+    : config_(std::move(config)),
+      pacing_(config_.idleFps > 0.0 && config_.frameStep <= 0.0),
+      pacer_(pacing_ ? config_.idleFps : 0.0) {
   previous_ = g_current.exchange(this);
   Time::Reset();
   Screen::Set(config_.width, config_.height, config_.width, config_.height);
@@ -404,6 +414,7 @@ void Application::LoadNow(const std::string& name) {
   }
   EndAwakeBatch();
   loading_ = false;
+  pacer_.RequestRedraw();  // a new scene is shown at once
   if (name == startupScene_ && startupMs_ < 0) {
     startupPending_ = true;
     startupLoadFrame_ = Time::frameCount;
@@ -451,6 +462,7 @@ void Application::Step(double seconds) {
     backend_->PollEvents(*this);
     logicStartAdjust = SteadyNow() - pollStart;
   }
+  if (pacing_ && (input_.HasQueued() || input_.Held())) pacer_.KeepFullRate();
   input_.BeginFrame();
   dispatcher_.RunPending();
   DeliverLifecycle();
@@ -478,13 +490,25 @@ void Application::Step(double seconds) {
   }
   double logic = SteadyNow() - logicStart - logicStartAdjust;
 
-  if (backend_ && backend_->HasGraphics()) {
+  bool draw = true;
+  if (pacing_) {
+    if (tweens_.AnyMoving()) pacer_.KeepFullRate();
+    for (auto& [order, r] : renderers_)
+      if (r->Animating()) pacer_.KeepFullRate();
+    // The quit frame is always drawn: a screenshot reads it.
+    draw = pacer_.ShouldDraw(clock_->NowSeconds()) || quitRequested_;
+  }
+  lastFrameDrawn_ = draw;
+  if (draw && backend_ && backend_->HasGraphics()) {
     backend_->BeginFrame(config_.clearColor);
     if (!graphicsAnnounced_) {
       graphicsAnnounced_ = true;
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
     for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) r->Render(Screen::width, Screen::height);
+    ++framesDrawn_;
+    lastDrawWall_ = SteadyNow();
+    if (firstDrawWall_ < 0) firstDrawWall_ = lastDrawWall_;
   }
   if (quitRequested_ && !screenshotPath_.empty() && !screenshotTaken_) {
     screenshotTaken_ = true;
@@ -494,7 +518,7 @@ void Application::Step(double seconds) {
   const double tailStart = SteadyNow();
   EndOfFrame();
   logic += SteadyNow() - tailStart;
-  if (backend_) backend_->EndFrame();
+  if (backend_ && draw) backend_->EndFrame();
 
   logicSeconds_ += logic;
   ++frames_;
@@ -576,6 +600,12 @@ void Application::Shutdown() {
   renderers_.clear();
   if (startupMs_ >= 0) Log::Info("startup ms: " + Ms(startupMs_));
   if (frames_ > 0) Log::Info("logic ms per frame: " + Ms(meanLogicMs()));
+  if (framesDrawn_ > 0) {
+    Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_));
+    const double span = lastDrawWall_ - firstDrawWall_;
+    if (framesDrawn_ > 1 && span > 0)
+      Log::Info("mean frame rate: " + Ms(double(framesDrawn_ - 1) / span) + " frames/s");
+  }
   if (backend_) backend_->Shutdown();
   backend_.reset();
   Log::Flush();

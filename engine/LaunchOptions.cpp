@@ -28,7 +28,8 @@ const char* Env(const char* name) {
 
 std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
-         "                 [--settings FILE] [--size WxH] [--time-server URL]\n";
+         "                 [--settings FILE] [--size WxH] [--time-server URL] [--fps N]\n"
+         "                 [--idle-fps N]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -83,6 +84,22 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (!take(o.settingsFile)) return o;
     } else if (a == "--time-server") {
       if (!take(o.timeServer)) return o;
+    } else if (a == "--fps") {
+      std::string v;
+      if (!take(v)) return o;
+      double fps = 0;
+      if (!ParseDouble(v, fps) || fps < 1 || fps > 1000 || fps != static_cast<int>(fps)) {
+        o.error = "--fps needs a whole number of frames a second, not '" + v + "'";
+        return o;
+      }
+      o.fps = static_cast<int>(fps);
+    } else if (a == "--idle-fps") {
+      std::string v;
+      if (!take(v)) return o;
+      if (!ParseDouble(v, o.idleFps) || o.idleFps < 0 || o.idleFps > 1000) {
+        o.error = "--idle-fps needs a number of frames a second (0: off), not '" + v + "'";
+        return o;
+      }
     } else if (a == "--size") {
       std::string v;
       if (!take(v)) return o;

@@ -9,6 +9,9 @@
 //                        $XDG_DATA_HOME/sandreach/settings.db, ~/.local/share/sandreach/settings.db)
 //   --size WxH           window size (default 1280x720)
 //   --time-server URL    web server whose Date header gives the server time
+//   --fps N              frame rate cap of a window (default: the stored TargetFrameRate, else 60)
+//   --idle-fps N         frames a second drawn while nothing on screen moves (default 4; 0: every
+//                        frame)
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ struct LaunchOptions {
   std::string timeServer;
   int width = 1280;
   int height = 720;
+  int fps = 0;            // 0: not given
+  double idleFps = -1.0;  // < 0: not given
   bool help = false;
   std::string error;  // non-empty: the command line was not understood
 

@@ -100,16 +100,23 @@ bool SdlBackend::Init(const AppConfig& config) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!offscreen_ && config.vsync) SDL_GL_SetSwapInterval(1);
-  else SDL_GL_SetSwapInterval(0);
+  // Vsync where the platform gives it; the application's rate cap does the rest.
+  bool vsync = false;
+  if (!offscreen_ && config.vsync) vsync = SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync) SDL_GL_SetSwapInterval(0);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+  Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
+            (vsync ? ", vsync" : ", no vsync"));
   UpdateScreen();
   return true;
 }
 
 void SdlBackend::Shutdown() {
+  if (context_ && lastFrameDone_) {
+    glDeleteSync(static_cast<GLsync>(lastFrameDone_));
+    lastFrameDone_ = nullptr;
+  }
   if (context_) {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -241,6 +248,14 @@ void SdlBackend::PollEvents(Application& app) {
 void SdlBackend::BeginFrame(const glm::vec4& c) {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
+  // One frame in flight at most: a driver that queues frames (llvmpipe does, with a slow frame)
+  // would otherwise hold the memory of every frame not yet finished.
+  if (lastFrameDone_) {
+    auto fence = static_cast<GLsync>(lastFrameDone_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+    glDeleteSync(fence);
+    lastFrameDone_ = nullptr;
+  }
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
@@ -248,7 +263,9 @@ void SdlBackend::BeginFrame(const glm::vec4& c) {
 }
 
 void SdlBackend::EndFrame() {
-  if (context_) SDL_GL_SwapWindow(window_);
+  if (!context_) return;
+  SDL_GL_SwapWindow(window_);
+  if (!lastFrameDone_) lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -19,6 +19,11 @@
 
 namespace {
 
+// The window's frame rate cap, 30 or 60 (the default), kept in the stored settings.
+constexpr const char* kTargetFrameRateKey = "TargetFrameRate";
+// Frames a second while nothing on screen moves.
+constexpr double kIdleFps = 4.0;
+
 // Stored settings live in one file per player; the log goes beside it.
 void ConnectStoredSettings(const std::string& settingsFile) {
   std::error_code ec;
@@ -59,6 +64,9 @@ int main(int argc, char** argv) {
   } else {
     config.video = eng::AppConfig::Video::Window;
     config.frameStep = 0.0;
+    config.maxFps = options.fps > 0 ? options.fps : eng::GetSettings().GetInt(kTargetFrameRateKey, 60);
+    if (config.maxFps < 1) config.maxFps = 60;
+    config.idleFps = options.idleFps >= 0 ? options.idleFps : kIdleFps;
   }
   eng::Application app(config);
   if (!app.Init()) return 1;

@@ -439,6 +439,19 @@ void WorldRenderer::OnGraphicsReady() {
 }
 void WorldRenderer::OnGraphicsLost() { impl_->Forget(); }
 
+bool WorldRenderer::Animating() {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const glm::mat4 view = cam->ViewMatrix();
+  bool moved = cam->fieldOfView != lastFov_;
+  // A camera easing to rest creeps by ever smaller steps: below a thousandth it has arrived.
+  for (int c = 0; c < 4 && !moved; ++c)
+    for (int r = 0; r < 4 && !moved; ++r) moved = std::abs(view[c][r] - lastView_[c][r]) > 1e-3f;
+  lastView_ = view;
+  lastFov_ = cam->fieldOfView;
+  return moved;
+}
+
 std::string WorldRenderer::StatsLine() const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "draw calls: %d, triangles: %lld, frame ms: %.2f, render ms: %.2f", stats_.drawCalls,

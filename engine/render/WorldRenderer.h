@@ -29,6 +29,8 @@ class WorldRenderer final : public Renderer {
   void Render(int width, int height) override;
   void OnGraphicsReady() override;
   void OnGraphicsLost() override;
+  // True when the main camera moved or turned since the last frame asked.
+  bool Animating() override;
 
   const RenderStats& stats() const { return stats_; }
   // One line with the figures (for logs and benchmarks).
@@ -41,6 +43,8 @@ class WorldRenderer final : public Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
+  glm::mat4 lastView_{0.0f};
+  float lastFov_ = 0.0f;
 };
 
 }  // namespace eng

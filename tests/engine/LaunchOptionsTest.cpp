@@ -18,9 +18,16 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 360);
   EXPECT_EQ(o.timeServer, "http://127.0.0.1:9/");
+  EXPECT_EQ(o.fps, 0);  // not given: the stored setting or 60
+  EXPECT_LT(o.idleFps, 0.0);
+  auto pace = eng::LaunchOptions::Parse({"--fps", "30", "--idle-fps=0"});
+  EXPECT_TRUE(pace.error.empty()) << pace.error;
+  EXPECT_EQ(pace.fps, 30);
+  EXPECT_DOUBLE_EQ(pace.idleFps, 0.0);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="}};
+      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="},
+      {"--fps", "0"}, {"--fps", "29.5"}, {"--fps"}, {"--idle-fps", "-2"}, {"--idle-fps", "slow"}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 
