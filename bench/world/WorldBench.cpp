@@ -94,8 +94,29 @@ void BM_LateGameFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
   state.counters["instances"] = s.instances;
+  state.counters["shadow_passes"] = static_cast<double>(s.shadowPasses);
 }
 BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The worst frame: the shadow map drawn again every time (the sun moved a step, a building
+// changed, the view moved).
+void BM_LateGameFrameShadowRedrawn(benchmark::State& state) {
+  World w = MakeWorld(false, false);
+  if (!w.ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  w.app->Step();
+  std::vector<uint8_t> px;
+  int wd = 0, ht = 0;
+  for (auto _ : state) {
+    w.renderer->InvalidateShadows();
+    w.app->Step();
+    w.app->ReadLastFrame(px, wd, ht);
+  }
+  state.counters["shadow_triangles"] = static_cast<double>(w.renderer->stats().shadowTriangles);
+}
+BENCHMARK(BM_LateGameFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

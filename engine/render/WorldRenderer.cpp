@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <chrono>
@@ -91,11 +92,12 @@ float ShadowAt(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-  float s = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.2, p.z - bias));
-  return s / 9.0;
+  // Four filtered lookups (each compares a 2x2 texel block) cover a 3x3 texel area.
+  float o = uShadowTexel * 0.9;
+  float z = p.z - bias;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), z));
+  return s * 0.25;
 }
 
 void main() {
@@ -195,9 +197,45 @@ struct Item {
   float depth;
 };
 
-struct Plane {
-  glm::vec4 p;
+// FNV-1a over raw bytes: what the kept shadow map was drawn from.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
 };
+
+// A disc of radius 1 on the ground, dark in the middle and clear at the rim: a figure's shadow.
+std::shared_ptr<MeshData> BlobMesh() {
+  auto md = std::make_shared<MeshData>();
+  md->name = "FigureShadow";
+  constexpr int kSides = 20;
+  Vertex centre;
+  centre.color[0] = centre.color[1] = centre.color[2] = 0;
+  centre.color[3] = 255;
+  md->vertices.push_back(centre);
+  for (int ring = 1; ring <= 2; ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kSides, r = ring == 1 ? 0.55f : 1.0f;
+      Vertex v;
+      v.position = {std::cos(a) * r, 0.0f, std::sin(a) * r};
+      v.color[0] = v.color[1] = v.color[2] = 0;
+      v.color[3] = ring == 1 ? 170 : 0;
+      md->vertices.push_back(v);
+    }
+  for (int i = 0; i < kSides; ++i) {
+    const uint32_t a = 1 + i, b = 1 + (i + 1) % kSides, c = a + kSides, d = b + kSides;
+    md->indices.insert(md->indices.end(), {0u, a, b, a, c, b, b, c, d});
+  }
+  md->boundsMin = {-1.0f, 0.0f, -1.0f};
+  md->boundsMax = {1.0f, 0.0f, 1.0f};
+  return md;
+}
 
 void FrustumPlanes(const glm::mat4& m, glm::vec4 out[6]) {
   glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -234,6 +272,13 @@ struct WorldRenderer::Impl {
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::vector<Item> visible, casters;
   std::vector<Instance> instances;
+  // The shadow map as last drawn: kept while nothing it shows changed.
+  bool shadowValid = false;
+  uint64_t shadowKey = 0;
+  glm::vec3 shadowLightDir{0.0f};
+  std::shared_ptr<MeshData> blobData;
+  MaterialData blobMaterial;
+  std::unordered_map<const void*, std::pair<glm::vec3, glm::vec3>> figureBounds;
   std::chrono::steady_clock::time_point lastFrame{};
   bool haveLast = false;
   double frameMsSum = 0.0;
@@ -294,6 +339,12 @@ struct WorldRenderer::Impl {
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow framebuffer incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowValid = false;
+    if (!blobData) blobData = BlobMesh();
+    blobMaterial.name = "FigureShadow";
+    blobMaterial.blend = true;
+    blobMaterial.doubleSided = true;
+    blobMaterial.baseColor = glm::vec4(0.0f);
     ready = true;
   }
 
@@ -439,6 +490,8 @@ void WorldRenderer::OnGraphicsReady() {
 }
 void WorldRenderer::OnGraphicsLost() { impl_->Forget(); }
 
+void WorldRenderer::InvalidateShadows() { impl_->shadowValid = false; }
+
 bool WorldRenderer::Animating() {
   Camera* cam = Camera::main();
   if (!cam) return false;
@@ -501,12 +554,19 @@ void WorldRenderer::Render(int width, int height) {
     horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f), glm::vec3(1.0f));
   }
 
-  // Light space: a box around where the camera looks, wide enough for the view.
+  // Light space: a box around where the camera looks, wide enough for the view. Its size and
+  // place go in steps (5 units, 16 texels), and the sun's direction is taken again only once it
+  // has turned a visible step, so a still or slightly moved view keeps the shadow map.
   float t = camFwd.y < -0.05f ? -camPos.y / camFwd.y : 60.0f;
   glm::vec3 focus = camPos + camFwd * std::min(t, 250.0f);
   float radius = glm::clamp(glm::length(focus - camPos) * 0.95f + 12.0f, 25.0f, 150.0f);
-  glm::vec3 up = std::abs(lightDir.y) > 0.98f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 250.0f, focus, up);
+  radius = std::ceil(radius / 5.0f) * 5.0f;
+  const float snap = 2.0f * radius / static_cast<float>(I.shadowSize) * 16.0f;
+  focus = glm::round(focus / snap) * snap;
+  const bool sunKept = I.shadowValid && glm::dot(I.shadowLightDir, lightDir) >= std::cos(glm::radians(sunStepDegrees));
+  const glm::vec3 mapDir = sunKept ? I.shadowLightDir : lightDir;
+  glm::vec3 up = std::abs(mapDir.y) > 0.98f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAtLH(focus - mapDir * 250.0f, focus, up);
   glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 500.0f);
   glm::mat4 lightViewProj = lightProj * lightView;
   bool useShadow = shadows && shadowStrength > 0.0f && lightDir.y < -0.02f;
@@ -517,6 +577,9 @@ void WorldRenderer::Render(int width, int height) {
   FrustumPlanes(lightViewProj, lightPlanes);
   I.visible.clear();
   I.casters.clear();
+  I.figureBounds.clear();
+  Hasher casterHash;
+  casterHash.Add(lightViewProj);
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (!r->mesh() || !r->isActiveAndEnabled()) continue;
     const MeshData& md = *r->mesh();
@@ -533,9 +596,45 @@ void WorldRenderer::Render(int width, int height) {
     } else {
       stats_.culled++;
     }
-    if (useShadow && r->castShadows && !r->material.blend && BoxVisible(lightPlanes, wc, we))
+    if (!useShadow || !r->castShadows || r->material.blend) continue;
+    if (r->figure) {
+      auto [fb, fresh] = I.figureBounds.try_emplace(r->figure, wc - we, wc + we);
+      if (!fresh) {
+        fb->second.first = glm::min(fb->second.first, wc - we);
+        fb->second.second = glm::max(fb->second.second, wc + we);
+      }
+    } else if (BoxVisible(lightPlanes, wc, we)) {
       I.casters.push_back(Item{gm, &r->material, world, key & 2u, 0.0f});
+      casterHash.Add(gm);
+      casterHash.Add(world);
+    }
   }
+  // One soft shadow under each figure, as strong as the sun's shadows are.
+  if (useShadow && !I.figureBounds.empty()) {
+    const GpuMesh* blob = I.Upload(I.blobData);
+    I.blobMaterial.baseColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f * shadowStrength);
+    // Stretched away from the sun as far as the figure's height throws it.
+    glm::vec2 away(lightDir.x, lightDir.z);
+    const float flat = glm::length(away);
+    away = flat > 1e-4f ? away / flat : glm::vec2(1.0f, 0.0f);
+    const float throwPerHeight = std::min(flat / std::max(-lightDir.y, 0.05f), 3.0f);
+    for (const auto& [fig, box] : I.figureBounds) {
+      const glm::vec3 lo = box.first, hi = box.second;
+      const float r = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+      const float reach = 0.5f * (hi.y - lo.y) * throwPerHeight;
+      const glm::vec3 at = glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.03f, (lo.z + hi.z) * 0.5f) +
+                           glm::vec3(away.x, 0.0f, away.y) * reach;
+      const float extent = r + reach;
+      if (!BoxVisible(camPlanes, at, glm::vec3(extent, 0.01f, extent))) continue;
+      glm::mat4 world(1.0f);
+      world[0] = glm::vec4(away.x, 0.0f, away.y, 0.0f) * extent;
+      world[2] = glm::vec4(-away.y, 0.0f, away.x, 0.0f) * r;
+      world[3] = glm::vec4(at, 1.0f);
+      I.visible.push_back(Item{blob, &I.blobMaterial, world, 3u, glm::dot(at - camPos, camFwd)});
+    }
+  }
+  const bool drawShadowMap = useShadow && (!I.shadowValid || I.shadowKey != casterHash.h);
+  if (!drawShadowMap) I.casters.clear();
 
   std::vector<std::pair<std::size_t, std::size_t>> mainRuns, shadowRuns;
   I.Batch(I.visible, mainRuns, true);
@@ -557,7 +656,11 @@ void WorldRenderer::Render(int width, int height) {
   glCullFace(GL_BACK);
 
   // Shadow pass.
-  if (useShadow) {
+  if (drawShadowMap) {
+    I.shadowValid = true;
+    I.shadowKey = casterHash.h;
+    I.shadowLightDir = mapDir;
+    stats_.shadowPasses++;
     glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
     glViewport(0, 0, I.shadowSize, I.shadowSize);
     glDepthMask(GL_TRUE);

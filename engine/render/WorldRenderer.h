@@ -38,6 +38,11 @@ class WorldRenderer final : public Renderer {
 
   int shadowMapSize = 2048;
   bool shadows = true;
+  // The shadow map is kept until the world's shadow casters move, the view's shadow box moves or
+  // the sun turns by more than this many degrees.
+  float sunStepDegrees = 0.25f;
+  // Draws the shadow map again on the next frame (benchmarks measure the worst frame with it).
+  void InvalidateShadows();
 
  private:
   struct Impl;
