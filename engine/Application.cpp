@@ -18,6 +18,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Screenshot.h"
+#include "engine/ShaderProgram.h"
 #include "engine/SdlBackend.h"
 #include "engine/SteadyClock.h"
 #include "engine/Time.h"
@@ -600,6 +601,10 @@ void Application::Shutdown() {
   renderers_.clear();
   if (startupMs_ >= 0) Log::Info("startup ms: " + Ms(startupMs_));
   if (frames_ > 0) Log::Info("logic ms per frame: " + Ms(meanLogicMs()));
+  if (const ShaderCacheStats sc = GetShaderCacheStats(); sc.built + sc.loaded > 0)
+    Log::Info("shader programs: " + std::to_string(sc.loaded) + " from the cache, " + std::to_string(sc.built) +
+              " built (" + std::to_string(sc.stored) + " stored, " + std::to_string(sc.refused) + " refused), " +
+              Ms(sc.ms) + " ms");
   if (framesDrawn_ > 0) {
     Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_));
     const double span = lastDrawWall_ - firstDrawWall_;

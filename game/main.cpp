@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
+#include "engine/ShaderProgram.h"
 #include "game/GameScenes.h"
 #include "game/SceneLoadManager.h"
 #include "player/TimeServer.h"
@@ -31,6 +32,7 @@ void ConnectStoredSettings(const std::string& settingsFile) {
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   eng::SetSettingsPath(settingsFile);
   eng::Log::OpenFile((dir / "sandreach.log").string());
+  eng::SetShaderCacheDir((dir / "shader-cache").string());
 }
 
 }  // namespace
