@@ -407,6 +407,7 @@ void Application::LoadNow(const std::string& name) {
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
   active_ = std::make_unique<Scene>(name);
   Compact();
+  const double buildStart = SteadyNow();
   BeginAwakeBatch();
   try {
     build(*active_);
@@ -422,7 +423,8 @@ void Application::LoadNow(const std::string& name) {
   }
   for (auto& cb : std::vector<std::function<void(Scene&)>>(sceneLoaded_))
     if (cb) cb(*active_);
-  Log::Debug("scene loaded: " + name);
+  Log::Debug("scene loaded: " + name + " (built in " + Ms((SteadyNow() - buildStart) * 1000.0) + " ms, " +
+             Ms(ProcessUptimeMs()) + " ms after start)");
 }
 
 // ---- the frame ------------------------------------------------------------------------------

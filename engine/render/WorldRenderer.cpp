@@ -8,6 +8,7 @@
 #include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +41,6 @@ layout(location = 8) in vec4 iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
-uniform float uWater;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
@@ -50,13 +50,13 @@ void main() {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
   vec4 w = M * vec4(aPos, 1.0);
   vec3 n = mat3(M) * aNormal;
-  if (uWater > 0.5) {
-    // slow swell along the river
-    float a = w.x * 0.31 + w.z * 0.17 + uTime * 1.1;
-    float b = w.x * -0.13 + w.z * 0.43 + uTime * 1.7;
-    w.y += sin(a) * 0.07 + sin(b) * 0.05;
-    n = vec3(-cos(a) * 0.05 + cos(b) * 0.015, 1.0, -cos(a) * 0.03 - cos(b) * 0.05);
-  }
+#ifdef WATER
+  // slow swell along the river
+  float a = w.x * 0.31 + w.z * 0.17 + uTime * 1.1;
+  float b = w.x * -0.13 + w.z * 0.43 + uTime * 1.7;
+  w.y += sin(a) * 0.07 + sin(b) * 0.05;
+  n = vec3(-cos(a) * 0.05 + cos(b) * 0.015, 1.0, -cos(a) * 0.03 - cos(b) * 0.05);
+#endif
   vWorld = w.xyz;
   vNormal = n;
   vColor = aColor * iColor;
@@ -76,7 +76,6 @@ in vec4 vShadow;
 in vec3 vWorld;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uUseShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
@@ -84,7 +83,6 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform float uWater;
 uniform float uTime;
 out vec4 fragColor;
 
@@ -92,12 +90,11 @@ float ShadowAt(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-  // Four filtered lookups (each compares a 2x2 texel block) cover a 3x3 texel area.
-  float o = uShadowTexel * 0.9;
+  // Two filtered lookups half a texel either side on a diagonal (each compares and blends a
+  // 2x2 texel block): soft edges at half the cost of a 3x3 area.
+  float o = uShadowTexel * 0.5;
   float z = p.z - bias;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), z));
-  return s * 0.25;
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)));
 }
 
 void main() {
@@ -105,14 +102,19 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 L = -uLightDir;
   float ndl = max(dot(n, L), 0.0);
-  float sh = uUseShadow > 0.5 ? mix(1.0, ShadowAt(n), uShadowStrength) : 1.0;
+#ifdef SHADOWS
+  float sh = mix(1.0, ShadowAt(n), uShadowStrength);
+#else
+  float sh = 1.0;
+#endif
   // sky light from above, warm sand bounce from below
   vec3 hemi = mix(uAmbient * vec3(0.78, 0.66, 0.52), uAmbient * 1.05, n.y * 0.5 + 0.5);
   vec3 base = vColor.rgb;
   vec3 col = base * (hemi + uLightColor * ndl * sh) + vEmissive;
   float alpha = vColor.a;
-  vec3 V = normalize(uCamPos - vWorld);
-  if (uWater > 0.5) {
+#ifdef WATER
+  {
+    vec3 V = normalize(uCamPos - vWorld);
     vec3 h = normalize(L + V);
     float spec = pow(max(dot(n, h), 0.0), 90.0) * sh;
     float ripple = sin(vWorld.x * 1.7 + uTime * 2.0) * sin(vWorld.z * 1.3 - uTime * 1.4);
@@ -121,6 +123,7 @@ void main() {
     col = mix(col, uFogColor * 0.9, fres * 0.45);
     alpha = mix(alpha, 1.0, fres * 0.6);
   }
+#endif
   float d = length(vWorld - uCamPos);
   float f = smoothstep(uFog.x, uFog.y, d);
   col = mix(col, uFogColor, f * 0.9);
@@ -150,7 +153,8 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  // At the far plane: drawn after the opaque world, it fills only what nothing covered.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -263,7 +267,12 @@ bool BoxVisible(const glm::vec4 planes[6], const glm::vec3& c, const glm::vec3& 
 
 struct WorldRenderer::Impl {
   bool ready = false;
-  GLuint mainProg = 0, depthProg = 0, skyProg = 0;
+  // The world shader in four builds (water or not, shadows or not): the software rasteriser
+  // runs both sides of a branch, so code a surface does not need is compiled out instead.
+  static constexpr int kVariants = 4;
+  static int Variant(bool water, bool shadows) { return (water ? 1 : 0) | (shadows ? 2 : 0); }
+  GLuint mainProgs[kVariants] = {};
+  GLuint depthProg = 0, skyProg = 0;
   GLuint skyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -283,34 +292,40 @@ struct WorldRenderer::Impl {
   bool haveLast = false;
   double frameMsSum = 0.0;
 
-  struct {
-    GLint viewProj, lightViewProj, time, water, shadowMap, shadowTexel, useShadow, lightDir, lightColor, shadowStrength,
-        ambient, camPos, fogColor, fog, waterFs, timeFs;
-  } u{};
+  struct MainUniforms {
+    GLint viewProj, lightViewProj, time, shadowMap, shadowTexel, lightDir, lightColor, shadowStrength, ambient, camPos,
+        fogColor, fog;
+  } u[kVariants]{};
   GLint uDepthLvp = -1;
   struct {
     GLint invViewProj, camPos, top, horizon, lightDir, lightColor;
   } su{};
 
   void Init(int shadowMapSize) {
-    mainProg = LinkShaderProgram(kMainVs, kMainFs, "world shader");
+    for (int v = 0; v < kVariants; ++v) {
+      std::string defines = "#version 300 es\n";
+      if (v & 1) defines += "#define WATER 1\n";
+      if (v & 2) defines += "#define SHADOWS 1\n";
+      const std::string vs = defines + (std::strchr(kMainVs, '\n') + 1);
+      const std::string fs = defines + (std::strchr(kMainFs, '\n') + 1);
+      mainProgs[v] = LinkShaderProgram(vs.c_str(), fs.c_str(), "world shader");
+      auto U = [&](const char* n) { return glGetUniformLocation(mainProgs[v], n); };
+      MainUniforms& m = u[v];
+      m.viewProj = U("uViewProj");
+      m.lightViewProj = U("uLightViewProj");
+      m.time = U("uTime");
+      m.shadowMap = U("uShadowMap");
+      m.shadowTexel = U("uShadowTexel");
+      m.lightDir = U("uLightDir");
+      m.lightColor = U("uLightColor");
+      m.shadowStrength = U("uShadowStrength");
+      m.ambient = U("uAmbient");
+      m.camPos = U("uCamPos");
+      m.fogColor = U("uFogColor");
+      m.fog = U("uFog");
+    }
     depthProg = LinkShaderProgram(kDepthVs, kDepthFs, "shadow shader");
     skyProg = LinkShaderProgram(kSkyVs, kSkyFs, "sky shader");
-    auto U = [&](const char* n) { return glGetUniformLocation(mainProg, n); };
-    u.viewProj = U("uViewProj");
-    u.lightViewProj = U("uLightViewProj");
-    u.time = U("uTime");
-    u.water = U("uWater");
-    u.shadowMap = U("uShadowMap");
-    u.shadowTexel = U("uShadowTexel");
-    u.useShadow = U("uUseShadow");
-    u.lightDir = U("uLightDir");
-    u.lightColor = U("uLightColor");
-    u.shadowStrength = U("uShadowStrength");
-    u.ambient = U("uAmbient");
-    u.camPos = U("uCamPos");
-    u.fogColor = U("uFogColor");
-    u.fog = U("uFog");
     uDepthLvp = glGetUniformLocation(depthProg, "uLightViewProj");
     auto S = [&](const char* n) { return glGetUniformLocation(skyProg, n); };
     su.invViewProj = S("uInvViewProj");
@@ -324,7 +339,7 @@ struct WorldRenderer::Impl {
     shadowSize = shadowMapSize;
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize, shadowSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, shadowSize, shadowSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -356,7 +371,10 @@ struct WorldRenderer::Impl {
       glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
-    glDeleteProgram(mainProg);
+    for (GLuint& p : mainProgs) {
+      glDeleteProgram(p);
+      p = 0;
+    }
     glDeleteProgram(depthProg);
     glDeleteProgram(skyProg);
     glDeleteVertexArrays(1, &skyVao);
@@ -685,47 +703,72 @@ void WorldRenderer::Render(int width, int height) {
   }
   glViewport(0, 0, width, height);
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(I.skyProg);
-  glm::mat4 invVp = glm::inverse(viewProj);
-  glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, glm::value_ptr(invVp));
-  glUniform3fv(I.su.camPos, 1, glm::value_ptr(camPos));
-  glUniform3fv(I.su.top, 1, glm::value_ptr(top));
-  glUniform3fv(I.su.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(I.su.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(I.su.lightColor, 1, glm::value_ptr(lightColor));
-  glBindVertexArray(I.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  stats_.drawCalls++;
+  // Sky: after the opaque world, where the depth buffer is still clear (behind everything).
+  auto drawSky = [&] {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(I.skyProg);
+    glm::mat4 invVp = glm::inverse(viewProj);
+    glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, glm::value_ptr(invVp));
+    glUniform3fv(I.su.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(I.su.top, 1, glm::value_ptr(top));
+    glUniform3fv(I.su.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(I.su.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(I.su.lightColor, 1, glm::value_ptr(lightColor));
+    glBindVertexArray(I.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls++;
+  };
 
-  // World.
+  // World: opaque runs nearest first, so hidden surfaces fail the depth test before shading.
+  {
+    auto isBlended = [&](const std::pair<std::size_t, std::size_t>& r) { return (I.visible[r.first].key & 1u) != 0; };
+    auto opaqueEnd = std::stable_partition(mainRuns.begin(), mainRuns.end(), [&](const auto& r) { return !isBlended(r); });
+    std::vector<float> nearest(I.visible.size(), 0.0f);
+    for (auto it = mainRuns.begin(); it != opaqueEnd; ++it) {
+      float d = I.visible[it->first].depth;
+      for (std::size_t k = 1; k < it->second; ++k) d = std::min(d, I.visible[it->first + k].depth);
+      nearest[it->first] = d;
+    }
+    std::stable_sort(mainRuns.begin(), opaqueEnd, [&](const auto& a, const auto& b) {
+      const uint32_t ka = I.visible[a.first].key, kb = I.visible[b.first].key;
+      if (ka != kb) return ka < kb;
+      return nearest[a.first] < nearest[b.first];
+    });
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glUseProgram(I.mainProg);
   float now = static_cast<float>(Time::time);
-  glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(I.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform1f(I.u.time, now);
-  glUniform1i(I.u.shadowMap, 0);
-  glUniform1f(I.u.shadowTexel, 1.0f / static_cast<float>(I.shadowSize));
-  glUniform1f(I.u.useShadow, useShadow ? 1.0f : 0.0f);
-  glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform1f(I.u.shadowStrength, shadowStrength);
-  glUniform3fv(I.u.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(I.u.camPos, 1, glm::value_ptr(camPos));
-  glUniform3fv(I.u.fogColor, 1, glm::value_ptr(horizon));
-  glUniform2f(I.u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
+  for (bool water : {false, true}) {
+    const int v = Impl::Variant(water, useShadow);
+    const Impl::MainUniforms& u = I.u[v];
+    glUseProgram(I.mainProgs[v]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1f(u.time, now);
+    glUniform1i(u.shadowMap, 0);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(I.shadowSize));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform1f(u.shadowStrength, shadowStrength);
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(horizon));
+    glUniform2f(u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, I.shadowTex);
   uint32_t lastKey = ~0u;
+  bool skyDrawn = false;
   for (auto [first, count] : mainRuns) {
     const Item& it = I.visible[first];
+    if (!skyDrawn && (it.key & 1u)) {
+      drawSky();
+      skyDrawn = true;
+      lastKey = ~0u;
+    }
     if (it.key != lastKey) {
       if (it.key & 2u) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
       if (it.key & 1u) {
@@ -736,7 +779,7 @@ void WorldRenderer::Render(int width, int height) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
       }
-      glUniform1f(I.u.water, (it.key & 4u) ? 1.0f : 0.0f);
+      glUseProgram(I.mainProgs[Impl::Variant((it.key & 4u) != 0, useShadow)]);
       lastKey = it.key;
     }
     glBindVertexArray(it.mesh->vao);
@@ -746,6 +789,7 @@ void WorldRenderer::Render(int width, int height) {
     stats_.instances += static_cast<int>(count);
     stats_.triangles += it.mesh->triangles * static_cast<int64_t>(count);
   }
+  if (!skyDrawn) drawSky();
 
   // Leave a plain state for whoever draws next (the interface).
   glBindVertexArray(0);
