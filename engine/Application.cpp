@@ -465,7 +465,10 @@ void Application::Step(double seconds) {
     backend_->PollEvents(*this);
     logicStartAdjust = SteadyNow() - pollStart;
   }
-  if (pacing_ && (input_.HasQueued() || input_.Held())) pacer_.KeepFullRate();
+  if (pacing_ && (input_.HasQueued() || input_.Held())) {
+    pacer_.KeepFullRate();
+    ++fullRateBy_[0];
+  }
   input_.BeginFrame();
   dispatcher_.RunPending();
   DeliverLifecycle();
@@ -495,9 +498,15 @@ void Application::Step(double seconds) {
 
   bool draw = true;
   if (pacing_) {
-    if (tweens_.AnyMoving()) pacer_.KeepFullRate();
+    if (tweens_.AnyMoving()) {
+      pacer_.KeepFullRate();
+      ++fullRateBy_[1];
+    }
     for (auto& [order, r] : renderers_)
-      if (r->Animating()) pacer_.KeepFullRate();
+      if (r->Animating()) {
+        pacer_.KeepFullRate();
+        ++fullRateBy_[2];
+      }
     // The quit frame is always drawn: a screenshot reads it.
     draw = pacer_.ShouldDraw(clock_->NowSeconds()) || quitRequested_;
   }
@@ -609,6 +618,10 @@ void Application::Shutdown() {
               Ms(sc.ms) + " ms");
   if (framesDrawn_ > 0) {
     Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_));
+    if (pacing_)
+      Log::Debug("frames asking for full rate: input " + std::to_string(fullRateBy_[0]) + ", tweens " +
+                 std::to_string(fullRateBy_[1]) + ", renderers " + std::to_string(fullRateBy_[2]) + "; redraws asked " +
+                 std::to_string(redrawsAsked_));
     const double span = lastDrawWall_ - firstDrawWall_;
     if (framesDrawn_ > 1 && span > 0)
       Log::Info("mean frame rate: " + Ms(double(framesDrawn_ - 1) / span) + " frames/s");

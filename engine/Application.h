@@ -83,7 +83,10 @@ class Application {
   // code calls it while something it moves by hand is on screen.
   void KeepFullRate() { pacer_.KeepFullRate(); }
   // Draws the next frame even while idle (something changed that one frame shows).
-  void RequestRedraw() { pacer_.RequestRedraw(); }
+  void RequestRedraw() {
+    pacer_.RequestRedraw();
+    ++redrawsAsked_;
+  }
   // Frames drawn so far (with a GL context), and whether the last frame was an idle one.
   int64_t framesDrawn() const { return framesDrawn_; }
   bool pacingIdle() const { return pacing_ && pacer_.idle(); }
@@ -228,6 +231,8 @@ class Application {
   FramePacer pacer_;
   int64_t framesDrawn_ = 0;
   bool lastFrameDrawn_ = false;
+  int64_t fullRateBy_[3] = {};  // frames kept at full rate by input, tweens, renderers
+  int64_t redrawsAsked_ = 0;
   double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
 };
 

@@ -10,7 +10,7 @@
 //   --size WxH           window size (default 1280x720)
 //   --time-server URL    web server whose Date header gives the server time
 //   --fps N              frame rate cap of a window (default: the stored TargetFrameRate, else 60)
-//   --idle-fps N         frames a second drawn while nothing on screen moves (default 4; 0: every
+//   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
 //                        frame)
 #include <string>
 #include <vector>

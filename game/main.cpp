@@ -23,7 +23,7 @@ namespace {
 // The window's frame rate cap, 30 or 60 (the default), kept in the stored settings.
 constexpr const char* kTargetFrameRateKey = "TargetFrameRate";
 // Frames a second while nothing on screen moves.
-constexpr double kIdleFps = 4.0;
+constexpr double kIdleFps = 3.0;
 
 // Stored settings live in one file per player; the log goes beside it.
 void ConnectStoredSettings(const std::string& settingsFile) {
