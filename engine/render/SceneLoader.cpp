@@ -204,11 +204,13 @@ std::vector<GameObject*> SceneLoader::LoadFromText(std::string_view text, std::s
 }
 
 namespace {
+// The models objects carry ("model"); those a component may make later stay unread.
 void CollectModels(const json& j, std::vector<std::string>& out) {
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
-    if (s.size() > 4 && s.compare(s.size() - 4, 4, ".glb") == 0) out.push_back(s);
-  } else if (j.is_array() || j.is_object()) {
+  if (j.is_object()) {
+    if (auto m = j.find("model"); m != j.end() && m->is_string()) out.push_back(m->get<std::string>());
+    if (auto c = j.find("children"); c != j.end()) CollectModels(*c, out);
+    if (auto o = j.find("objects"); o != j.end()) CollectModels(*o, out);
+  } else if (j.is_array()) {
     for (const auto& v : j) CollectModels(v, out);
   }
 }

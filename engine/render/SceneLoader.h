@@ -39,9 +39,8 @@ class SceneLoader {
   // takes its parent's layer, so a model placed under a plot can be tapped like the plot.
   static GameObject* Instantiate(std::string_view modelPath, GameObject* parent = nullptr, std::string name = {});
 
-  // Reads every model the file names (as "model" or in a component's settings) into the model
-  // cache, so building the scene later finds them parsed; a loading screen's idle frames are a
-  // good time. Returns how many models it read.
+  // Reads the models of the file's objects into the model cache, so building the scene later
+  // finds them parsed; a loading screen's idle frames are a good time. Returns how many.
   static int PreloadModels(std::string_view resourcePath);
 
   // Layer numbers by name: Default 0, TransparentFX 1, Ignore Raycast 2, Water 4, UI 5, Tile 8.
