@@ -198,6 +198,10 @@ void SdlBackend::PollEvents(Application& app) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreen();
+            app.RequestRedraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            app.RequestRedraw();  // the system lost what the window showed
             break;
           default:
             break;
