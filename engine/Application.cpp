@@ -18,6 +18,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Screenshot.h"
+#include "engine/ShaderProgram.h"
 #include "engine/SdlBackend.h"
 #include "engine/SteadyClock.h"
 #include "engine/Time.h"
@@ -58,7 +59,17 @@ double Application::ProcessUptimeMs() {
   return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
 }
 
-Application::Application(AppConfig config) : config_(std::move(config)) {
+void KeepFullRate() {
+  if (Application* app = Application::Current()) app->KeepFullRate();
+}
+void RequestRedraw() {
+  if (Application* app = Application::Current()) app->RequestRedraw();
+}
+
+Application::Application(AppConfig config)
+    : config_(std::move(config)),
+      pacing_(config_.idleFps > 0.0 && config_.frameStep <= 0.0),
+      pacer_(pacing_ ? config_.idleFps : 0.0) {
   previous_ = g_current.exchange(this);
   Time::Reset();
   Screen::Set(config_.width, config_.height, config_.width, config_.height);
@@ -398,6 +409,7 @@ void Application::LoadNow(const std::string& name) {
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
   active_ = std::make_unique<Scene>(name);
   Compact();
+  const double buildStart = SteadyNow();
   BeginAwakeBatch();
   try {
     build(*active_);
@@ -406,13 +418,15 @@ void Application::LoadNow(const std::string& name) {
   }
   EndAwakeBatch();
   loading_ = false;
+  pacer_.RequestRedraw();  // a new scene is shown at once
   if (name == startupScene_ && startupMs_ < 0) {
     startupPending_ = true;
     startupLoadFrame_ = Time::frameCount;
   }
   for (auto& cb : std::vector<std::function<void(Scene&)>>(sceneLoaded_))
     if (cb) cb(*active_);
-  Log::Debug("scene loaded: " + name);
+  Log::Debug("scene loaded: " + name + " (built in " + Ms((SteadyNow() - buildStart) * 1000.0) + " ms, " +
+             Ms(ProcessUptimeMs()) + " ms after start)");
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -455,6 +469,10 @@ void Application::Step(double seconds) {
   }
   for (std::size_t i = 0; i < frameStart_.size(); ++i)
     if (frameStart_[i]) frameStart_[i]();
+  if (pacing_ && (input_.HasQueued() || input_.Held())) {
+    pacer_.KeepFullRate();
+    ++fullRateBy_[0];
+  }
   input_.BeginFrame();
   dispatcher_.RunPending();
   DeliverLifecycle();
@@ -482,13 +500,31 @@ void Application::Step(double seconds) {
   }
   double logic = SteadyNow() - logicStart - logicStartAdjust;
 
-  if (backend_ && backend_->HasGraphics()) {
+  bool draw = true;
+  if (pacing_) {
+    if (tweens_.AnyMoving()) {
+      pacer_.KeepFullRate();
+      ++fullRateBy_[1];
+    }
+    for (auto& [order, r] : renderers_)
+      if (r->Animating()) {
+        pacer_.KeepFullRate();
+        ++fullRateBy_[2];
+      }
+    // The quit frame and a frame asked for as a picture are always drawn: a screenshot reads them.
+    draw = pacer_.ShouldDraw(clock_->NowSeconds()) || quitRequested_ || !frameShots_.empty();
+  }
+  lastFrameDrawn_ = draw;
+  if (draw && backend_ && backend_->HasGraphics()) {
     backend_->BeginFrame(config_.clearColor);
     if (!graphicsAnnounced_) {
       graphicsAnnounced_ = true;
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
     for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) r->Render(Screen::width, Screen::height);
+    ++framesDrawn_;
+    lastDrawWall_ = SteadyNow();
+    if (firstDrawWall_ < 0) firstDrawWall_ = lastDrawWall_;
   }
   if (!frameShots_.empty()) {
     auto shots = std::move(frameShots_);
@@ -506,7 +542,7 @@ void Application::Step(double seconds) {
   const double tailStart = SteadyNow();
   EndOfFrame();
   logic += SteadyNow() - tailStart;
-  if (backend_) backend_->EndFrame();
+  if (backend_ && draw) backend_->EndFrame();
 
   logicSeconds_ += logic;
   ++frames_;
@@ -599,6 +635,20 @@ void Application::Shutdown() {
   renderers_.clear();
   if (startupMs_ >= 0) Log::Info("startup ms: " + Ms(startupMs_));
   if (frames_ > 0) Log::Info("logic ms per frame: " + Ms(meanLogicMs()));
+  if (const ShaderCacheStats sc = GetShaderCacheStats(); sc.built + sc.loaded > 0)
+    Log::Info("shader programs: " + std::to_string(sc.loaded) + " from the cache, " + std::to_string(sc.built) +
+              " built (" + std::to_string(sc.stored) + " stored, " + std::to_string(sc.refused) + " refused), " +
+              Ms(sc.ms) + " ms");
+  if (framesDrawn_ > 0) {
+    Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_));
+    if (pacing_)
+      Log::Debug("frames asking for full rate: input " + std::to_string(fullRateBy_[0]) + ", tweens " +
+                 std::to_string(fullRateBy_[1]) + ", renderers " + std::to_string(fullRateBy_[2]) + "; redraws asked " +
+                 std::to_string(redrawsAsked_));
+    const double span = lastDrawWall_ - firstDrawWall_;
+    if (framesDrawn_ > 1 && span > 0)
+      Log::Info("mean frame rate: " + Ms(double(framesDrawn_ - 1) / span) + " frames/s");
+  }
   if (backend_) backend_->Shutdown();
   backend_.reset();
   // Open font faces go with the application; a later one opens them again.

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Clock.h"
+#include "engine/FramePacer.h"
 #include "engine/InputState.h"
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
@@ -46,11 +47,14 @@ struct AppConfig {
   int height = 720;
   std::string title = "Sandreach";
   bool vsync = true;
-  // Frame rate cap when vsync is off or unavailable (0: none).
+  // Frame rate cap of a real-time loop, vsync or not (0: none).
   int maxFps = 60;
   // Multisampled framebuffer against jagged edges (0: none). Without it when the driver
   // offers no such format.
   int msaaSamples = 4;
+  // Frames a second a real-time loop draws while nothing on screen changes (0: every frame);
+  // the logic still runs every frame. See FramePacer for what counts as a change.
+  double idleFps = 0.0;
   glm::vec4 clearColor{0.53f, 0.75f, 0.92f, 1.0f};  // sky
 };
 
@@ -79,6 +83,20 @@ class Application {
   // Frames until Quit, or until maxGameSeconds of unscaled game time (< 0: no limit).
   // Returns the process exit code (non-zero when a screenshot was asked for and failed).
   int Run(double maxGameSeconds = -1.0);
+
+  // Keeps a real-time loop at its full frame rate this frame (and the short hold after it): game
+  // code calls it while something it moves by hand is on screen.
+  void KeepFullRate() { pacer_.KeepFullRate(); }
+  // Draws the next frame even while idle (something changed that one frame shows).
+  void RequestRedraw() {
+    pacer_.RequestRedraw();
+    ++redrawsAsked_;
+  }
+  // Frames drawn so far (with a GL context), and whether the last frame was an idle one.
+  int64_t framesDrawn() const { return framesDrawn_; }
+  bool pacingIdle() const { return pacing_ && pacer_.idle(); }
+  // Whether the last frame was drawn (or would have been, without a GL context).
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
 
   // Asks the loop to stop after the current frame; behaviours get OnApplicationQuit.
   void Quit();
@@ -222,6 +240,13 @@ class Application {
   double startupMs_ = -1.0;
   double logicSeconds_ = 0.0;
   int64_t frames_ = 0;
+  bool pacing_ = false;
+  FramePacer pacer_;
+  int64_t framesDrawn_ = 0;
+  bool lastFrameDrawn_ = false;
+  int64_t fullRateBy_[3] = {};  // frames kept at full rate by input, tweens, renderers
+  int64_t redrawsAsked_ = 0;
+  double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
 };
 
 }  // namespace eng

@@ -30,6 +30,8 @@ void InputState::Clear() {
   scroll = glm::vec2(0.0f);
 }
 
+bool InputState::Held() const { return !touches.empty() || mouse[0] || mouse[1] || mouse[2]; }
+
 void InputState::BeginFrame() {
   // Age the previous frame: ended touches leave, the rest become stationary until they move.
   touches.erase(std::remove_if(touches.begin(), touches.end(),

@@ -19,6 +19,10 @@ class InputState {
   };
 
   void Push(const Event& e) { queue_.push_back(e); }
+  // Events wait for the next frame.
+  bool HasQueued() const { return !queue_.empty(); }
+  // A finger is down or a mouse button held.
+  bool Held() const;
   // Applies queued events for the new frame.
   void BeginFrame();
   void Clear();

@@ -29,7 +29,8 @@ const char* Env(const char* name) {
 std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
          "                 [--settings FILE] [--size WxH] [--time-server URL] [--fail-on-error-log]\n"
-         "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json]\n";
+         "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json] [--fps N]\n"
+         "                 [--idle-fps N]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -91,6 +92,22 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (!take(dst)) return o;
       if (dst.empty()) {
         o.error = a + (a == "--script-out" ? " needs a folder" : " needs a file name");
+        return o;
+      }
+    } else if (a == "--fps") {
+      std::string v;
+      if (!take(v)) return o;
+      double fps = 0;
+      if (!ParseDouble(v, fps) || fps < 1 || fps > 1000 || fps != static_cast<int>(fps)) {
+        o.error = "--fps needs a whole number of frames a second, not '" + v + "'";
+        return o;
+      }
+      o.fps = static_cast<int>(fps);
+    } else if (a == "--idle-fps") {
+      std::string v;
+      if (!take(v)) return o;
+      if (!ParseDouble(v, o.idleFps) || o.idleFps < 0 || o.idleFps > 1000) {
+        o.error = "--idle-fps needs a number of frames a second (0: off), not '" + v + "'";
         return o;
       }
     } else if (a == "--size") {

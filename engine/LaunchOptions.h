@@ -14,6 +14,9 @@
 //   --script-out DIR     where the script's relative screenshot names go (default: working folder)
 //   --dump-state F.json  the game writes its main state to F.json at quit
 //   --fail-on-error-log  exit with status 3 when the log holds an error line (tests, CI)
+//   --fps N              frame rate cap of a window (default: the stored TargetFrameRate, else 60)
+//   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
+//                        frame)
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@ struct LaunchOptions {
   std::string dumpState;
   int width = 1280;
   int height = 720;
+  int fps = 0;            // 0: not given
+  double idleFps = -1.0;  // < 0: not given
   bool help = false;
   bool failOnErrorLog = false;
   std::string error;  // non-empty: the command line was not understood

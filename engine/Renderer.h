@@ -12,6 +12,9 @@ class Renderer {
   // First frame with a GL context, and when it goes away (the renderer frees GL objects).
   virtual void OnGraphicsReady() {}
   virtual void OnGraphicsLost() {}
+  // Asked each frame before drawing: true when what it draws moves this frame (the camera
+  // moved, an animation plays), which keeps a real-time loop at its full frame rate.
+  virtual bool Animating() { return false; }
 };
 
 }  // namespace eng

@@ -119,8 +119,10 @@ bool SdlBackend::Init(const AppConfig& config) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!offscreen_ && config.vsync) SDL_GL_SetSwapInterval(1);
-  else SDL_GL_SetSwapInterval(0);
+  // Vsync where the platform gives it; the application's rate cap does the rest.
+  bool vsync = false;
+  if (!offscreen_ && config.vsync) vsync = SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync) SDL_GL_SetSwapInterval(0);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   UpdateScreen();
@@ -134,7 +136,7 @@ bool SdlBackend::Init(const AppConfig& config) {
     samples_ = EnsureTarget() ? targetSamples_ : 0;
   }
   Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
-            ", " + std::to_string(samples_) + "x multisampling");
+            ", " + std::to_string(samples_) + "x multisampling" + (vsync ? ", vsync" : ", no vsync"));
   return true;
 }
 
@@ -191,6 +193,10 @@ void SdlBackend::Resolve() {
 }
 
 void SdlBackend::Shutdown() {
+  if (context_ && lastFrameDone_) {
+    glDeleteSync(static_cast<GLsync>(lastFrameDone_));
+    lastFrameDone_ = nullptr;
+  }
   if (context_) {
     ReleaseTarget();
     SDL_GL_DeleteContext(context_);
@@ -273,6 +279,10 @@ void SdlBackend::PollEvents(Application& app) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreen();
+            app.RequestRedraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            app.RequestRedraw();  // the system lost what the window showed
             break;
           default:
             break;
@@ -323,6 +333,14 @@ void SdlBackend::PollEvents(Application& app) {
 void SdlBackend::BeginFrame(const glm::vec4& c) {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
+  // One frame in flight at most: a driver that queues frames (llvmpipe does, with a slow frame)
+  // would otherwise hold the memory of every frame not yet finished.
+  if (lastFrameDone_) {
+    auto fence = static_cast<GLsync>(lastFrameDone_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+    glDeleteSync(fence);
+    lastFrameDone_ = nullptr;
+  }
   if (EnsureTarget()) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
@@ -334,6 +352,7 @@ void SdlBackend::EndFrame() {
   if (!context_) return;
   Resolve();
   SDL_GL_SwapWindow(window_);
+  if (!lastFrameDone_) lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

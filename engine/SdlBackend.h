@@ -32,6 +32,7 @@ class SdlBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* lastFrameDone_ = nullptr;  // fence after the last frame presented
   bool offscreen_ = false;
   bool sdlStarted_ = false;
   int samples_ = 0;

@@ -35,6 +35,8 @@ class Tween {
   void Kill(bool complete = false);
   bool IsActive() const { return !killed_ && !completed_; }
   bool IsComplete() const { return completed_; }
+  // Active, past its delay and changing a value (a delayed call never is).
+  bool IsMoving() const { return IsActive() && begun_ && apply_ != nullptr; }
   float duration() const { return duration_; }
   float elapsed() const { return elapsed_; }
 

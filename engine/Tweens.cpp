@@ -144,6 +144,10 @@ bool TweenRunner::IsTweening(const void* owner) const {
                      [owner](const TweenPtr& t) { return t->owner == owner && t->IsActive(); });
 }
 
+bool TweenRunner::AnyMoving() const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->IsMoving(); });
+}
+
 int TweenRunner::ActiveCount() const {
   return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }

@@ -50,6 +50,8 @@ class TweenRunner {
   int Kill(const void* owner, bool complete);
   bool IsTweening(const void* owner) const;
   int ActiveCount() const;
+  // True while some tween changes a value on screen (waiting delays and delayed calls do not).
+  bool AnyMoving() const;
   void Clear() { tweens_.clear(); }
 
  private:

@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
+#include "engine/Tweens.h"
+#include "engine/render/SceneLoader.h"
 #include "engine/render/WorldRenderer.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
@@ -47,8 +49,13 @@ void EnsurePersistentManagers() {
 
 void BuildTitleScene(eng::Scene&) {
   EnsurePersistentManagers();
-  if (eng::Application* app = eng::Application::Current()) app->SetClearColor({0.93f, 0.78f, 0.52f, 1.0f});
+  eng::Application* app = eng::Application::Current();
+  if (app) app->SetClearColor({0.93f, 0.78f, 0.52f, 1.0f});
   eng::GameObject::Create("CISceneManager")->AddComponent<CISceneManager>();
+  // The title's waits prepare the map: the world renderer compiles its shaders on the next frame
+  // (it draws nothing without a camera), and the models are read just after.
+  if (app && app->hasGraphics() && !eng::WorldRenderer::Installed()) eng::WorldRenderer::Install(*app);
+  eng::Tweens::DelayedCall(0.02f, [] { eng::SceneLoader::PreloadModels(WorldSceneOptions{}.scenePath); }, true);
 }
 
 void BuildGameScene(eng::Scene&) {

@@ -15,12 +15,18 @@
 #include "engine/SceneManager.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/Settings.h"
+#include "engine/ShaderProgram.h"
 #include "game/GameScenes.h"
 #include "game/SceneLoadManager.h"
 #include "game/StateDump.h"
 #include "player/TimeServer.h"
 
 namespace {
+
+// The window's frame rate cap, 30 or 60 (the default), kept in the stored settings.
+constexpr const char* kTargetFrameRateKey = "TargetFrameRate";
+// Frames a second while nothing on screen moves.
+constexpr double kIdleFps = 3.0;
 
 // Stored settings live in one file per player; the log and the desktop's cloud slots (the
 // folder "cloud") go beside it. The log opens first, so that whatever opening the settings file
@@ -34,6 +40,7 @@ void ConnectStoredSettings(const std::string& settingsFile) {
   eng::SetSettingsPath(settingsFile);
   static eng::FolderCloudSlots cloud(dir / "cloud");
   eng::SetCloudSlots(&cloud);
+  eng::SetShaderCacheDir((dir / "shader-cache").string());
 }
 
 }  // namespace
@@ -75,6 +82,9 @@ int main(int argc, char** argv) {
   } else {
     config.video = eng::AppConfig::Video::Window;
     config.frameStep = 0.0;
+    config.maxFps = options.fps > 0 ? options.fps : eng::GetSettings().GetInt(kTargetFrameRateKey, 60);
+    if (config.maxFps < 1) config.maxFps = 60;
+    config.idleFps = options.idleFps >= 0 ? options.idleFps : kIdleFps;
   }
   eng::Application app(config);
   if (!app.Init()) return 1;

@@ -39,8 +39,8 @@ void AudioManager::OnDestroy() {
 
 eng::AudioSource* AudioManager::AddBgmAudioClip(const std::string& audioClipName, bool isLoop) {
   // A missing track still takes its place in the list, so the indices of the others hold.
-  // Tracks decode in the background: launch goes on while they do.
-  auto clip = eng::AudioClip::LoadInBackground(audioClipName);
+  // Tracks stream from their files as they play: nothing is decoded at launch.
+  auto clip = eng::AudioClip::LoadStream(audioClipName);
   auto* source = gameObject()->AddComponent<eng::AudioSource>();
   source->clip = std::move(clip);
   source->loop = isLoop;

@@ -7,7 +7,9 @@
 //               [--night] [--time T]    (T: time of day 0..1, 0.5 noon, 0 the night's) [--title] (title view)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +27,13 @@
 #include "game/WorldSceneComponents.h"
 
 namespace {
+
+// CPU seconds of every thread of the process (llvmpipe draws on a pool of its own).
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 struct World {
   std::unique_ptr<eng::Application> app;
@@ -85,17 +94,42 @@ void BM_LateGameFrame(benchmark::State& state) {
   w.app->Step();
   std::vector<uint8_t> px;
   int wd = 0, ht = 0;
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     w.app->Step();
     w.app->ReadLastFrame(px, wd, ht);  // waits for the frame to finish
   }
+  state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
   const auto& s = w.renderer->stats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
   state.counters["instances"] = s.instances;
+  state.counters["shadow_passes"] = static_cast<double>(s.shadowPasses);
 }
 BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The worst frame: the shadow map drawn again every time (the sun moved a step, a building
+// changed, the view moved).
+void BM_LateGameFrameShadowRedrawn(benchmark::State& state) {
+  World w = MakeWorld(false, false);
+  if (!w.ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  w.app->Step();
+  std::vector<uint8_t> px;
+  int wd = 0, ht = 0;
+  const double cpu0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    w.renderer->InvalidateShadows();
+    w.app->Step();
+    w.app->ReadLastFrame(px, wd, ht);
+  }
+  state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
+  state.counters["shadow_triangles"] = static_cast<double>(w.renderer->stats().shadowTriangles);
+}
+BENCHMARK(BM_LateGameFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

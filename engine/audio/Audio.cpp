@@ -19,6 +19,8 @@ namespace {
 
 // Enough for the music tracks, a burst of effects and a few calls at once.
 constexpr int kChannels = 48;
+// The voice slot after the channels is the mixer's one music stream.
+constexpr int kStreamSlot = kChannels;
 
 struct Voice {
   uint64_t id = 0;
@@ -52,9 +54,30 @@ int ChannelOf(uint64_t id) {
   return -1;
 }
 
+// The stream that the mixer's music player plays now (null: none), as our slot knows it.
+Mix_Music* g_streamPlaying = nullptr;
+
 bool ChannelLive(int ch) {
   const Voice& v = S().voices[ch];
+  if (ch == kStreamSlot)
+    return v.id != 0 && v.clip && Mix_PlayingMusic() && g_streamPlaying == v.clip->music();
   return v.id != 0 && Mix_Playing(ch) && Mix_GetChunk(ch) == v.chunk;
+}
+
+void Halt(int ch) {
+  if (ch == kStreamSlot) {
+    Mix_HaltMusic();
+    g_streamPlaying = nullptr;
+  } else {
+    Mix_HaltChannel(ch);
+  }
+}
+
+void SetPaused(int ch, bool paused) {
+  if (ch == kStreamSlot)
+    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+  else
+    paused ? Mix_Pause(ch) : Mix_Resume(ch);
 }
 
 void ApplyGain(int ch) {
@@ -73,6 +96,10 @@ void ApplyGain(int ch) {
     pan = Audio::Pan(pos) * blend;
   }
   gain = std::clamp(gain, 0.0f, 1.0f);
+  if (ch == kStreamSlot) {
+    Mix_VolumeMusic(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    return;
+  }
   Mix_Volume(ch, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
   // Balance rather than equal-power panning: the centre keeps full level on both sides.
   const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
@@ -98,7 +125,7 @@ bool Audio::Open() {
     return false;
   }
   Mix_AllocateChannels(kChannels);
-  s.voices.assign(kChannels, Voice{});
+  s.voices.assign(kChannels + 1, Voice{});
   s.device = true;
   Log::Info(std::string("Audio: device open (") + SDL_GetCurrentAudioDriver() + ")");
   return true;
@@ -108,7 +135,9 @@ void Audio::Close() {
   State& s = S();
   if (s.device) {
     Mix_HaltChannel(-1);
-    s.voices.assign(kChannels, Voice{});
+    Mix_HaltMusic();
+    g_streamPlaying = nullptr;
+    s.voices.assign(kChannels + 1, Voice{});
     AudioClip::ClearCache();
     Mix_CloseAudio();
     Mix_Quit();
@@ -138,10 +167,7 @@ void Audio::SetListenerPause(bool paused) {
   for (int ch = 0; ch < static_cast<int>(s.voices.size()); ++ch) {
     const Voice& v = s.voices[ch];
     if (!v.owner || v.owner->ignoreListenerPause || !ChannelLive(ch)) continue;
-    if (paused)
-      Mix_Pause(ch);
-    else
-      Mix_Resume(ch);
+    SetPaused(ch, paused);
   }
 }
 bool Audio::ListenerPaused() { return S().listenerPaused; }
@@ -173,11 +199,32 @@ uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> 
                            float pitch, bool loop, float volumeScale) {
   State& s = S();
   if (!s.device || !clip || !clip->hasSamples()) return 0;
+  if (clip->streamed()) {
+    // One stream at a time: a new one takes the slot from whatever streamed before.
+    if (std::abs(pitch - 1.0f) > 0.005f) Log::Warning("Audio: " + clip->path() + " streams at pitch 1 only");
+    Voice& old = s.voices[kStreamSlot];
+    if (old.id != 0) Halt(kStreamSlot);
+    old = Voice{};
+    Mix_VolumeMusic(0);
+    if (Mix_PlayMusic(clip->music(), loop ? -1 : 1) != 0) {
+      Log::Warning("Audio: cannot play " + clip->path() + " (" + Mix_GetError() + ")");
+      return 0;
+    }
+    g_streamPlaying = clip->music();
+    Voice& v = s.voices[kStreamSlot];
+    v.id = s.nextId++;
+    v.owner = owner;
+    v.clip = std::move(clip);
+    v.volumeScale = volumeScale;
+    ApplyGain(kStreamSlot);
+    if (s.listenerPaused && owner && !owner->ignoreListenerPause) Mix_PauseMusic();
+    return v.id;
+  }
   Mix_Chunk* chunk = clip->ChunkForPitch(pitch);
   if (!chunk) return 0;
   // Start silent, then set the gain, so the first samples never play at full volume.
   const int ch = [&] {
-    for (int c = 0; c < static_cast<int>(s.voices.size()); ++c)
+    for (int c = 0; c < kChannels; ++c)
       if (!Mix_Playing(c)) {
         Mix_Volume(c, 0);
         return Mix_PlayChannel(c, chunk, loop ? -1 : 0);
@@ -202,7 +249,7 @@ uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> 
 void Audio::StopVoice(uint64_t voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
-  if (ChannelLive(ch)) Mix_HaltChannel(ch);
+  if (ChannelLive(ch)) Halt(ch);
   S().voices[ch] = Voice{};
 }
 
@@ -214,7 +261,8 @@ bool Audio::VoicePlaying(uint64_t voice) {
 float Audio::VoiceGain(uint64_t voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0 || !ChannelLive(ch)) return -1.0f;
-  return static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+  const int volume = ch == kStreamSlot ? Mix_VolumeMusic(-1) : Mix_Volume(ch, -1);
+  return static_cast<float>(volume) / MIX_MAX_VOLUME;
 }
 
 void Audio::RefreshVoices(const AudioSource* owner) {
@@ -231,7 +279,7 @@ void Audio::ReleaseSource(const AudioSource* owner) {
   State& s = S();
   for (int ch = 0; ch < static_cast<int>(s.voices.size()); ++ch) {
     if (s.voices[ch].owner != owner) continue;
-    if (s.device && ChannelLive(ch)) Mix_HaltChannel(ch);
+    if (s.device && ChannelLive(ch)) Halt(ch);
     s.voices[ch] = Voice{};
   }
 }

@@ -43,6 +43,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(std::string_view resource
   return LoadImpl(resourcePath, true);
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadStream(std::string_view resourcePath) {
+  return LoadImpl(resourcePath, false, true);
+}
+
 void AudioClip::Finish() const {
   if (!pending_.valid()) return;
   chunk_ = pending_.get();
@@ -55,9 +59,11 @@ void AudioClip::Finish() const {
             static_cast<float>(spec.freq * spec.channels * spec.bytesPerSample);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bool background) {
+std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bool background, bool stream) {
   auto& cache = Cache();
-  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+  // Streams and decoded clips of one file are cached apart.
+  const std::string key = (stream ? "stream:" : "") + std::string(resourcePath);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   const auto file = Resources::ResolvePath(resourcePath);
   if (!file) {
     Log::Warning("Audio: no clip at " + std::string(resourcePath));
@@ -65,6 +71,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bo
   }
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->path_ = std::string(resourcePath);
+  clip->streamed_ = stream;
+  if (stream) {
+    if (Audio::HasDevice()) {
+      // Opening reads the headers only; samples are decoded in the mixer's thread as they play.
+      clip->music_ = Mix_LoadMUS(file->string().c_str());
+      if (!clip->music_) {
+        Log::Warning("Audio: cannot open " + clip->path_ + " (" + Mix_GetError() + ")");
+        return nullptr;
+      }
+      const double seconds = Mix_MusicDuration(clip->music_);
+      clip->length_ = seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+    }
+    cache.emplace(key, clip);
+    return clip;
+  }
   if (Audio::HasDevice()) {
     // Decoding touches no mixer state beyond the device format, which stays fixed while the
     // device is open (Close waits for every pending decode first).
@@ -73,7 +94,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bo
                                 [filePath] { return Mix_LoadWAV(filePath.c_str()); });
     if (!background && !clip->hasSamples()) return nullptr;
   }
-  cache.emplace(clip->path_, clip);
+  cache.emplace(key, clip);
   return clip;
 }
 
@@ -84,6 +105,8 @@ void AudioClip::ClearCache() {
     clip->pitched_.clear();
     if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
     clip->chunk_ = nullptr;
+    if (clip->music_) Mix_FreeMusic(clip->music_);
+    clip->music_ = nullptr;
     clip->length_ = 0.0f;
   }
   Cache().clear();
@@ -93,6 +116,7 @@ AudioClip::~AudioClip() {
   Finish();
   for (auto& [p, chunk] : pitched_) Mix_FreeChunk(chunk);
   if (chunk_) Mix_FreeChunk(chunk_);
+  if (music_) Mix_FreeMusic(music_);
 }
 
 Mix_Chunk* AudioClip::ChunkForPitch(float pitch) {

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 
@@ -40,6 +41,7 @@ void FigureAnimator::Awake() {
   grab(armL_, "Body/Arm_L");
   grab(armR_, "Body/Arm_R");
   height_ = head_.t ? std::max(0.2f, head_.pos.y) : 1.0f;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) r->figure = this;
 }
 
 void FigureAnimator::LateUpdate() { Advance(Time::deltaTime); }

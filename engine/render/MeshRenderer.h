@@ -25,6 +25,10 @@ class MeshRenderer : public Behaviour {
 
   MaterialData material;
   bool castShadows = true;
+  // The moving figure this is a part of (set by its FigureAnimator), or null. Figure parts stay
+  // out of the shadow map, which then changes only when the world does; each figure gets one
+  // soft round shadow on the ground instead.
+  const void* figure = nullptr;
 
   // The renderers to draw this frame (enabled, on active objects).
   static const std::vector<MeshRenderer*>& All();

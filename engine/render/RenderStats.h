@@ -14,6 +14,7 @@ struct RenderStats {
   double frameMs = 0.0;        // time between the starts of the last two frames
   double meanFrameMs = 0.0;    // mean of frameMs over the frames so far
   int64_t frames = 0;
+  int64_t shadowPasses = 0;    // frames whose shadow map was drawn again (the rest kept it)
 };
 
 }  // namespace eng

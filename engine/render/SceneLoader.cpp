@@ -1,5 +1,6 @@
 #include "engine/render/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -276,6 +277,33 @@ std::vector<GameObject*> SceneLoader::LoadFromText(std::string_view text, std::s
   // Deactivate last, deepest first, so every behaviour was created on an active object.
   for (auto it = activation.rbegin(); it != activation.rend(); ++it) it->first->SetActive(it->second);
   return roots;
+}
+
+namespace {
+// The models objects carry ("model"); those a component may make later stay unread.
+void CollectModels(const json& j, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    if (auto m = j.find("model"); m != j.end() && m->is_string()) out.push_back(m->get<std::string>());
+    if (auto c = j.find("children"); c != j.end()) CollectModels(*c, out);
+    if (auto o = j.find("objects"); o != j.end()) CollectModels(*o, out);
+  } else if (j.is_array()) {
+    for (const auto& v : j) CollectModels(v, out);
+  }
+}
+}  // namespace
+
+int SceneLoader::PreloadModels(std::string_view resourcePath) {
+  auto text = Resources::LoadText(resourcePath);
+  if (!text) return 0;
+  json doc = json::parse(text->begin(), text->end(), nullptr, false);
+  if (doc.is_discarded()) return 0;
+  std::vector<std::string> models;
+  CollectModels(doc, models);
+  std::sort(models.begin(), models.end());
+  models.erase(std::unique(models.begin(), models.end()), models.end());
+  int n = 0;
+  for (const auto& m : models) n += ModelCache::Get(m) != nullptr;
+  return n;
 }
 
 std::vector<GameObject*> SceneLoader::Load(std::string_view resourcePath, std::string* error) {

@@ -39,6 +39,10 @@ class SceneLoader {
   // takes its parent's layer, so a model placed under a plot can be tapped like the plot.
   static GameObject* Instantiate(std::string_view modelPath, GameObject* parent = nullptr, std::string name = {});
 
+  // Reads the models of the file's objects into the model cache, so building the scene later
+  // finds them parsed; a loading screen's idle frames are a good time. Returns how many.
+  static int PreloadModels(std::string_view resourcePath);
+
   // Layer numbers by name: Default 0, TransparentFX 1, Ignore Raycast 2, Water 4, UI 5, Tile 8.
   static int LayerFromName(std::string_view name);
   static int LayerMask(std::string_view name) { return 1 << LayerFromName(name); }

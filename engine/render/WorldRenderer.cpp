@@ -3,10 +3,12 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +41,6 @@ layout(location = 8) in vec4 iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
-uniform float uWater;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
@@ -49,13 +50,13 @@ void main() {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
   vec4 w = M * vec4(aPos, 1.0);
   vec3 n = mat3(M) * aNormal;
-  if (uWater > 0.5) {
-    // slow swell along the river
-    float a = w.x * 0.31 + w.z * 0.17 + uTime * 1.1;
-    float b = w.x * -0.13 + w.z * 0.43 + uTime * 1.7;
-    w.y += sin(a) * 0.07 + sin(b) * 0.05;
-    n = vec3(-cos(a) * 0.05 + cos(b) * 0.015, 1.0, -cos(a) * 0.03 - cos(b) * 0.05);
-  }
+#ifdef WATER
+  // slow swell along the river
+  float a = w.x * 0.31 + w.z * 0.17 + uTime * 1.1;
+  float b = w.x * -0.13 + w.z * 0.43 + uTime * 1.7;
+  w.y += sin(a) * 0.07 + sin(b) * 0.05;
+  n = vec3(-cos(a) * 0.05 + cos(b) * 0.015, 1.0, -cos(a) * 0.03 - cos(b) * 0.05);
+#endif
   vWorld = w.xyz;
   vNormal = n;
   vColor = aColor * iColor;
@@ -75,7 +76,6 @@ in vec4 vShadow;
 in vec3 vWorld;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uUseShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
@@ -84,7 +84,6 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform float uWater;
 uniform float uTime;
 out vec4 fragColor;
 
@@ -92,21 +91,12 @@ float ShadowAt(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-  float s = 0.0;
-  if (uShadowSoft <= 0.0) {
-    for (int i = -1; i <= 1; ++i)
-      for (int j = -1; j <= 1; ++j)
-        s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel * 1.2, p.z - bias));
-    return s / 9.0;
-  }
-  // A dim light: 4x4 taps up to two texels apart (each one filtered over 2x2 texels by the
-  // sampler) widen the penumbra to about eight texels without gaps between the taps.
-  float step = uShadowTexel * mix(0.8, 2.0, uShadowSoft);
-  bias *= 1.0 + uShadowSoft;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      s += texture(uShadowMap, vec3(p.xy + (vec2(float(i), float(j)) - 1.5) * step, p.z - bias));
-  return s / 16.0;
+  // Two filtered lookups either side on a diagonal (each compares and blends a 2x2 texel
+  // block): soft edges at half the cost of a 3x3 area. Under a dim light (the moon) they spread
+  // further apart, for the wider penumbra of a low, soft light.
+  float o = uShadowTexel * mix(0.5, 2.0, uShadowSoft);
+  float z = p.z - bias * (1.0 + uShadowSoft);
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)));
 }
 
 void main() {
@@ -114,14 +104,19 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 L = -uLightDir;
   float ndl = max(dot(n, L), 0.0);
-  float sh = uUseShadow > 0.5 ? mix(1.0, ShadowAt(n), uShadowStrength) : 1.0;
+#ifdef SHADOWS
+  float sh = mix(1.0, ShadowAt(n), uShadowStrength);
+#else
+  float sh = 1.0;
+#endif
   // sky light from above, warm sand bounce from below
   vec3 hemi = mix(uAmbient * vec3(0.78, 0.66, 0.52), uAmbient * 1.05, n.y * 0.5 + 0.5);
   vec3 base = vColor.rgb;
   vec3 col = base * (hemi + uLightColor * ndl * sh) + vEmissive;
   float alpha = vColor.a;
-  vec3 V = normalize(uCamPos - vWorld);
-  if (uWater > 0.5) {
+#ifdef WATER
+  {
+    vec3 V = normalize(uCamPos - vWorld);
     vec3 h = normalize(L + V);
     float spec = pow(max(dot(n, h), 0.0), 90.0) * sh;
     float ripple = sin(vWorld.x * 1.7 + uTime * 2.0) * sin(vWorld.z * 1.3 - uTime * 1.4);
@@ -130,6 +125,7 @@ void main() {
     col = mix(col, uFogColor * 0.9, fres * 0.45);
     alpha = mix(alpha, 1.0, fres * 0.6);
   }
+#endif
   float d = length(vWorld - uCamPos);
   float f = smoothstep(uFog.x, uFog.y, d);
   col = mix(col, uFogColor, f * 0.9);
@@ -159,7 +155,8 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  // At the far plane: drawn after the opaque world, it fills only what nothing covered.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -206,9 +203,45 @@ struct Item {
   float depth;
 };
 
-struct Plane {
-  glm::vec4 p;
+// FNV-1a over raw bytes: what the kept shadow map was drawn from.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
 };
+
+// A disc of radius 1 on the ground, dark in the middle and clear at the rim: a figure's shadow.
+std::shared_ptr<MeshData> BlobMesh() {
+  auto md = std::make_shared<MeshData>();
+  md->name = "FigureShadow";
+  constexpr int kSides = 20;
+  Vertex centre;
+  centre.color[0] = centre.color[1] = centre.color[2] = 0;
+  centre.color[3] = 255;
+  md->vertices.push_back(centre);
+  for (int ring = 1; ring <= 2; ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kSides, r = ring == 1 ? 0.55f : 1.0f;
+      Vertex v;
+      v.position = {std::cos(a) * r, 0.0f, std::sin(a) * r};
+      v.color[0] = v.color[1] = v.color[2] = 0;
+      v.color[3] = ring == 1 ? 170 : 0;
+      md->vertices.push_back(v);
+    }
+  for (int i = 0; i < kSides; ++i) {
+    const uint32_t a = 1 + i, b = 1 + (i + 1) % kSides, c = a + kSides, d = b + kSides;
+    md->indices.insert(md->indices.end(), {0u, a, b, a, c, b, b, c, d});
+  }
+  md->boundsMin = {-1.0f, 0.0f, -1.0f};
+  md->boundsMax = {1.0f, 0.0f, 1.0f};
+  return md;
+}
 
 void FrustumPlanes(const glm::mat4& m, glm::vec4 out[6]) {
   glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -236,7 +269,12 @@ bool BoxVisible(const glm::vec4 planes[6], const glm::vec3& c, const glm::vec3& 
 
 struct WorldRenderer::Impl {
   bool ready = false;
-  GLuint mainProg = 0, depthProg = 0, skyProg = 0;
+  // The world shader in four builds (water or not, shadows or not): the software rasteriser
+  // runs both sides of a branch, so code a surface does not need is compiled out instead.
+  static constexpr int kVariants = 4;
+  static int Variant(bool water, bool shadows) { return (water ? 1 : 0) | (shadows ? 2 : 0); }
+  GLuint mainProgs[kVariants] = {};
+  GLuint depthProg = 0, skyProg = 0;
   GLuint skyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -245,39 +283,52 @@ struct WorldRenderer::Impl {
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::vector<Item> visible, casters;
   std::vector<Instance> instances;
+  // The shadow map as last drawn: kept while nothing it shows changed.
+  bool shadowValid = false;
+  uint64_t shadowKey = 0;
+  glm::vec3 shadowLightDir{0.0f};
+  std::shared_ptr<MeshData> blobData;
+  MaterialData blobMaterial;
+  std::unordered_map<const void*, std::pair<glm::vec3, glm::vec3>> figureBounds;
   std::chrono::steady_clock::time_point lastFrame{};
   bool haveLast = false;
   double frameMsSum = 0.0;
 
-  struct {
-    GLint viewProj, lightViewProj, time, water, shadowMap, shadowTexel, useShadow, lightDir, lightColor, shadowStrength,
-        shadowSoft, ambient, camPos, fogColor, fog, waterFs, timeFs;
-  } u{};
+  struct MainUniforms {
+    GLint viewProj, lightViewProj, time, shadowMap, shadowTexel, lightDir, lightColor, shadowStrength, shadowSoft, ambient, camPos,
+        fogColor, fog;
+  } u[kVariants]{};
   GLint uDepthLvp = -1;
   struct {
     GLint invViewProj, camPos, top, horizon, lightDir, lightColor;
   } su{};
 
   void Init(int shadowMapSize) {
-    mainProg = LinkShaderProgram(kMainVs, kMainFs, "world shader");
+    for (int v = 0; v < kVariants; ++v) {
+      std::string defines = "#version 300 es\n";
+      if (v & 1) defines += "#define WATER 1\n";
+      if (v & 2) defines += "#define SHADOWS 1\n";
+      const std::string vs = defines + (std::strchr(kMainVs, '\n') + 1);
+      const std::string fs = defines + (std::strchr(kMainFs, '\n') + 1);
+      mainProgs[v] = LinkShaderProgram(vs.c_str(), fs.c_str(), "world shader");
+      auto U = [&](const char* n) { return glGetUniformLocation(mainProgs[v], n); };
+      MainUniforms& m = u[v];
+      m.viewProj = U("uViewProj");
+      m.lightViewProj = U("uLightViewProj");
+      m.time = U("uTime");
+      m.shadowMap = U("uShadowMap");
+      m.shadowTexel = U("uShadowTexel");
+      m.lightDir = U("uLightDir");
+      m.lightColor = U("uLightColor");
+      m.shadowStrength = U("uShadowStrength");
+      m.shadowSoft = U("uShadowSoft");
+      m.ambient = U("uAmbient");
+      m.camPos = U("uCamPos");
+      m.fogColor = U("uFogColor");
+      m.fog = U("uFog");
+    }
     depthProg = LinkShaderProgram(kDepthVs, kDepthFs, "shadow shader");
     skyProg = LinkShaderProgram(kSkyVs, kSkyFs, "sky shader");
-    auto U = [&](const char* n) { return glGetUniformLocation(mainProg, n); };
-    u.viewProj = U("uViewProj");
-    u.lightViewProj = U("uLightViewProj");
-    u.time = U("uTime");
-    u.water = U("uWater");
-    u.shadowMap = U("uShadowMap");
-    u.shadowTexel = U("uShadowTexel");
-    u.useShadow = U("uUseShadow");
-    u.lightDir = U("uLightDir");
-    u.lightColor = U("uLightColor");
-    u.shadowStrength = U("uShadowStrength");
-    u.shadowSoft = U("uShadowSoft");
-    u.ambient = U("uAmbient");
-    u.camPos = U("uCamPos");
-    u.fogColor = U("uFogColor");
-    u.fog = U("uFog");
     uDepthLvp = glGetUniformLocation(depthProg, "uLightViewProj");
     auto S = [&](const char* n) { return glGetUniformLocation(skyProg, n); };
     su.invViewProj = S("uInvViewProj");
@@ -291,7 +342,7 @@ struct WorldRenderer::Impl {
     shadowSize = shadowMapSize;
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize, shadowSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, shadowSize, shadowSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -308,6 +359,12 @@ struct WorldRenderer::Impl {
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow framebuffer incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo));
+    shadowValid = false;
+    if (!blobData) blobData = BlobMesh();
+    blobMaterial.name = "FigureShadow";
+    blobMaterial.blend = true;
+    blobMaterial.doubleSided = true;
+    blobMaterial.baseColor = glm::vec4(0.0f);
     ready = true;
   }
 
@@ -319,7 +376,10 @@ struct WorldRenderer::Impl {
       glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
-    glDeleteProgram(mainProg);
+    for (GLuint& p : mainProgs) {
+      glDeleteProgram(p);
+      p = 0;
+    }
     glDeleteProgram(depthProg);
     glDeleteProgram(skyProg);
     glDeleteVertexArrays(1, &skyVao);
@@ -453,6 +513,21 @@ void WorldRenderer::OnGraphicsReady() {
 }
 void WorldRenderer::OnGraphicsLost() { impl_->Forget(); }
 
+void WorldRenderer::InvalidateShadows() { impl_->shadowValid = false; }
+
+bool WorldRenderer::Animating() {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const glm::mat4 view = cam->ViewMatrix();
+  bool moved = cam->fieldOfView != lastFov_;
+  // A camera easing to rest creeps by ever smaller steps: below a thousandth it has arrived.
+  for (int c = 0; c < 4 && !moved; ++c)
+    for (int r = 0; r < 4 && !moved; ++r) moved = std::abs(view[c][r] - lastView_[c][r]) > 1e-3f;
+  lastView_ = view;
+  lastFov_ = cam->fieldOfView;
+  return moved;
+}
+
 std::string WorldRenderer::StatsLine() const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "draw calls: %d, triangles: %lld, frame ms: %.2f, render ms: %.2f", stats_.drawCalls,
@@ -504,12 +579,19 @@ void WorldRenderer::Render(int width, int height) {
     horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f), glm::vec3(1.0f));
   }
 
-  // Light space: a box around where the camera looks, wide enough for the view.
+  // Light space: a box around where the camera looks, wide enough for the view. Its size and
+  // place go in steps (5 units, 16 texels), and the sun's direction is taken again only once it
+  // has turned a visible step, so a still or slightly moved view keeps the shadow map.
   float t = camFwd.y < -0.05f ? -camPos.y / camFwd.y : 60.0f;
   glm::vec3 focus = camPos + camFwd * std::min(t, 250.0f);
   float radius = glm::clamp(glm::length(focus - camPos) * 0.95f + 12.0f, 25.0f, 150.0f);
-  glm::vec3 up = std::abs(lightDir.y) > 0.98f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 250.0f, focus, up);
+  radius = std::ceil(radius / 5.0f) * 5.0f;
+  const float snap = 2.0f * radius / static_cast<float>(I.shadowSize) * 16.0f;
+  focus = glm::round(focus / snap) * snap;
+  const bool sunKept = I.shadowValid && glm::dot(I.shadowLightDir, lightDir) >= std::cos(glm::radians(sunStepDegrees));
+  const glm::vec3 mapDir = sunKept ? I.shadowLightDir : lightDir;
+  glm::vec3 up = std::abs(mapDir.y) > 0.98f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAtLH(focus - mapDir * 250.0f, focus, up);
   glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 500.0f);
   glm::mat4 lightViewProj = lightProj * lightView;
   bool useShadow = shadows && shadowStrength > 0.0f && lightDir.y < -0.02f;
@@ -520,6 +602,9 @@ void WorldRenderer::Render(int width, int height) {
   FrustumPlanes(lightViewProj, lightPlanes);
   I.visible.clear();
   I.casters.clear();
+  I.figureBounds.clear();
+  Hasher casterHash;
+  casterHash.Add(lightViewProj);
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (!r->mesh() || !r->isActiveAndEnabled()) continue;
     const MeshData& md = *r->mesh();
@@ -536,9 +621,45 @@ void WorldRenderer::Render(int width, int height) {
     } else {
       stats_.culled++;
     }
-    if (useShadow && r->castShadows && !r->material.blend && BoxVisible(lightPlanes, wc, we))
+    if (!useShadow || !r->castShadows || r->material.blend) continue;
+    if (r->figure) {
+      auto [fb, fresh] = I.figureBounds.try_emplace(r->figure, wc - we, wc + we);
+      if (!fresh) {
+        fb->second.first = glm::min(fb->second.first, wc - we);
+        fb->second.second = glm::max(fb->second.second, wc + we);
+      }
+    } else if (BoxVisible(lightPlanes, wc, we)) {
       I.casters.push_back(Item{gm, &r->material, world, key & 2u, 0.0f});
+      casterHash.Add(gm);
+      casterHash.Add(world);
+    }
   }
+  // One soft shadow under each figure, as strong as the sun's shadows are.
+  if (useShadow && !I.figureBounds.empty()) {
+    const GpuMesh* blob = I.Upload(I.blobData);
+    I.blobMaterial.baseColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f * shadowStrength);
+    // Stretched away from the sun as far as the figure's height throws it.
+    glm::vec2 away(lightDir.x, lightDir.z);
+    const float flat = glm::length(away);
+    away = flat > 1e-4f ? away / flat : glm::vec2(1.0f, 0.0f);
+    const float throwPerHeight = std::min(flat / std::max(-lightDir.y, 0.05f), 3.0f);
+    for (const auto& [fig, box] : I.figureBounds) {
+      const glm::vec3 lo = box.first, hi = box.second;
+      const float r = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+      const float reach = 0.5f * (hi.y - lo.y) * throwPerHeight;
+      const glm::vec3 at = glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.03f, (lo.z + hi.z) * 0.5f) +
+                           glm::vec3(away.x, 0.0f, away.y) * reach;
+      const float extent = r + reach;
+      if (!BoxVisible(camPlanes, at, glm::vec3(extent, 0.01f, extent))) continue;
+      glm::mat4 world(1.0f);
+      world[0] = glm::vec4(away.x, 0.0f, away.y, 0.0f) * extent;
+      world[2] = glm::vec4(-away.y, 0.0f, away.x, 0.0f) * r;
+      world[3] = glm::vec4(at, 1.0f);
+      I.visible.push_back(Item{blob, &I.blobMaterial, world, 3u, glm::dot(at - camPos, camFwd)});
+    }
+  }
+  const bool drawShadowMap = useShadow && (!I.shadowValid || I.shadowKey != casterHash.h);
+  if (!drawShadowMap) I.casters.clear();
 
   std::vector<std::pair<std::size_t, std::size_t>> mainRuns, shadowRuns;
   I.Batch(I.visible, mainRuns, true);
@@ -560,7 +681,11 @@ void WorldRenderer::Render(int width, int height) {
   glCullFace(GL_BACK);
 
   // Shadow pass.
-  if (useShadow) {
+  if (drawShadowMap) {
+    I.shadowValid = true;
+    I.shadowKey = casterHash.h;
+    I.shadowLightDir = mapDir;
+    stats_.shadowPasses++;
     glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
     glViewport(0, 0, I.shadowSize, I.shadowSize);
     glDepthMask(GL_TRUE);
@@ -585,48 +710,73 @@ void WorldRenderer::Render(int width, int height) {
   }
   glViewport(0, 0, width, height);
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(I.skyProg);
-  glm::mat4 invVp = glm::inverse(viewProj);
-  glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, glm::value_ptr(invVp));
-  glUniform3fv(I.su.camPos, 1, glm::value_ptr(camPos));
-  glUniform3fv(I.su.top, 1, glm::value_ptr(top));
-  glUniform3fv(I.su.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(I.su.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(I.su.lightColor, 1, glm::value_ptr(lightColor));
-  glBindVertexArray(I.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  stats_.drawCalls++;
+  // Sky: after the opaque world, where the depth buffer is still clear (behind everything).
+  auto drawSky = [&] {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(I.skyProg);
+    glm::mat4 invVp = glm::inverse(viewProj);
+    glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, glm::value_ptr(invVp));
+    glUniform3fv(I.su.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(I.su.top, 1, glm::value_ptr(top));
+    glUniform3fv(I.su.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(I.su.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(I.su.lightColor, 1, glm::value_ptr(lightColor));
+    glBindVertexArray(I.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCalls++;
+  };
 
-  // World.
+  // World: opaque runs nearest first, so hidden surfaces fail the depth test before shading.
+  {
+    auto isBlended = [&](const std::pair<std::size_t, std::size_t>& r) { return (I.visible[r.first].key & 1u) != 0; };
+    auto opaqueEnd = std::stable_partition(mainRuns.begin(), mainRuns.end(), [&](const auto& r) { return !isBlended(r); });
+    std::vector<float> nearest(I.visible.size(), 0.0f);
+    for (auto it = mainRuns.begin(); it != opaqueEnd; ++it) {
+      float d = I.visible[it->first].depth;
+      for (std::size_t k = 1; k < it->second; ++k) d = std::min(d, I.visible[it->first + k].depth);
+      nearest[it->first] = d;
+    }
+    std::stable_sort(mainRuns.begin(), opaqueEnd, [&](const auto& a, const auto& b) {
+      const uint32_t ka = I.visible[a.first].key, kb = I.visible[b.first].key;
+      if (ka != kb) return ka < kb;
+      return nearest[a.first] < nearest[b.first];
+    });
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glUseProgram(I.mainProg);
   float now = static_cast<float>(Time::time);
-  glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(I.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform1f(I.u.time, now);
-  glUniform1i(I.u.shadowMap, 0);
-  glUniform1f(I.u.shadowTexel, 1.0f / static_cast<float>(I.shadowSize));
-  glUniform1f(I.u.useShadow, useShadow ? 1.0f : 0.0f);
-  glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform1f(I.u.shadowStrength, shadowStrength);
-  glUniform1f(I.u.shadowSoft, shadowSoft);
-  glUniform3fv(I.u.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(I.u.camPos, 1, glm::value_ptr(camPos));
-  glUniform3fv(I.u.fogColor, 1, glm::value_ptr(horizon));
-  glUniform2f(I.u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
+  for (bool water : {false, true}) {
+    const int v = Impl::Variant(water, useShadow);
+    const Impl::MainUniforms& u = I.u[v];
+    glUseProgram(I.mainProgs[v]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1f(u.time, now);
+    glUniform1i(u.shadowMap, 0);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(I.shadowSize));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform1f(u.shadowStrength, shadowStrength);
+    glUniform1f(u.shadowSoft, shadowSoft);
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(horizon));
+    glUniform2f(u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, I.shadowTex);
   uint32_t lastKey = ~0u;
+  bool skyDrawn = false;
   for (auto [first, count] : mainRuns) {
     const Item& it = I.visible[first];
+    if (!skyDrawn && (it.key & 1u)) {
+      drawSky();
+      skyDrawn = true;
+      lastKey = ~0u;
+    }
     if (it.key != lastKey) {
       if (it.key & 2u) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
       if (it.key & 1u) {
@@ -637,7 +787,7 @@ void WorldRenderer::Render(int width, int height) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
       }
-      glUniform1f(I.u.water, (it.key & 4u) ? 1.0f : 0.0f);
+      glUseProgram(I.mainProgs[Impl::Variant((it.key & 4u) != 0, useShadow)]);
       lastKey = it.key;
     }
     glBindVertexArray(it.mesh->vao);
@@ -647,6 +797,7 @@ void WorldRenderer::Render(int width, int height) {
     stats_.instances += static_cast<int>(count);
     stats_.triangles += it.mesh->triangles * static_cast<int64_t>(count);
   }
+  if (!skyDrawn) drawSky();
 
   // Leave a plain state for whoever draws next (the interface).
   glBindVertexArray(0);

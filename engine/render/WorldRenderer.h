@@ -29,6 +29,8 @@ class WorldRenderer final : public Renderer {
   void Render(int width, int height) override;
   void OnGraphicsReady() override;
   void OnGraphicsLost() override;
+  // True when the main camera moved or turned since the last frame asked.
+  bool Animating() override;
 
   const RenderStats& stats() const { return stats_; }
   // One line with the figures (for logs and benchmarks).
@@ -36,11 +38,18 @@ class WorldRenderer final : public Renderer {
 
   int shadowMapSize = 2048;
   bool shadows = true;
+  // The shadow map is kept until the world's shadow casters move, the view's shadow box moves or
+  // the sun turns by more than this many degrees.
+  float sunStepDegrees = 0.25f;
+  // Draws the shadow map again on the next frame (benchmarks measure the worst frame with it).
+  void InvalidateShadows();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
+  glm::mat4 lastView_{0.0f};
+  float lastFov_ = 0.0f;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/FramePacer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRasterizer.h"
 
@@ -18,7 +19,12 @@ class Text final : public Graphic {
   enum class VAlign { Top, Middle, Bottom };
 
   const std::string& text() const { return text_; }
-  void SetText(std::string value) { text_ = std::move(value); }
+  // A new text is drawn at once, even while the frame rate idles.
+  void SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    RequestRedraw();
+  }
   // Null means the default font asset.
   const FontAsset* font() const { return font_; }
   void SetFont(const FontAsset* font) { font_ = font; }

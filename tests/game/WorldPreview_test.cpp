@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Light.h"
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldRenderer.h"
 #include "game/WorldPreview.h"
@@ -86,6 +89,56 @@ TEST(WorldRenderer, DrawsTheLateGameMapWithSkyAndGround) {
   EXPECT_TRUE(hit->gameObject == village || hit->gameObject->Path().find(village->name()) != std::string::npos) << hit->gameObject->Path();
   // Out of reach beyond 200 units there is nothing to pick on that layer.
   EXPECT_FALSE(eng::Physics::Raycast(eng::Ray{{0, 500, 0}, {0, 1, 0}}, 200.0f, eng::SceneLoader::LayerMask("Tile")));
+}
+
+// The shadow map is drawn again only when what it shows changes: figures walking and a still
+// view keep it; a building moving, the sun turning a visible step or the view moving far do not.
+TEST(WorldRenderer, KeepsTheShadowMapWhileTheWorldStandsStill) {
+  Env env;
+  eng::AppConfig cfg;
+  cfg.video = eng::AppConfig::Video::Offscreen;
+  cfg.width = 320;
+  cfg.height = 180;
+  eng::Application app(cfg);
+  if (!app.Init() || !app.hasGraphics()) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene").empty());
+  WorldPreviewOptions opt;
+  WorldPreview::ShowLateGame(opt);
+  eng::WorldRenderer* renderer = eng::WorldRenderer::Install(app);
+  eng::Light* sun = eng::Light::main();
+  ASSERT_NE(sun, nullptr);
+  sun->transform().SetLocalEulerAngles({50.0f, 30.0f, 0.0f});
+  for (int i = 0; i < 3; ++i) app.Step();
+  const int64_t first = renderer->stats().shadowPasses;
+  ASSERT_GE(first, 1);
+  // Figures walk (their parts move every frame): the map stays.
+  int figures = 0;
+  for (eng::MeshRenderer* r : eng::MeshRenderer::All()) figures += r->figure != nullptr;
+  EXPECT_GT(figures, 20);
+  for (int i = 0; i < 20; ++i) app.Step();
+  EXPECT_EQ(renderer->stats().shadowPasses, first);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool redraw;
+  };
+  eng::GameObject* pyramid = eng::GameObject::Find("Pyramid", true);
+  ASSERT_NE(pyramid, nullptr);
+  const Case cases[] = {
+      {"the sun turns a tenth of a degree", [&] { sun->transform().SetLocalEulerAngles({50.1f, 30.0f, 0.0f}); }, false},
+      {"the sun turns a degree", [&] { sun->transform().SetLocalEulerAngles({51.0f, 30.0f, 0.0f}); }, true},
+      {"a building moves", [&] { pyramid->transform().SetLocalPosition(pyramid->transform().localPosition() + glm::vec3(1, 0, 0)); }, true},
+      {"a building is hidden", [&] { pyramid->SetActive(false); }, true},
+      {"nothing", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    const int64_t before = renderer->stats().shadowPasses;
+    c.change();
+    app.Step();
+    app.Step();
+    EXPECT_EQ(renderer->stats().shadowPasses - before, c.redraw ? 1 : 0) << c.what;
+  }
 }
 
 }  // namespace

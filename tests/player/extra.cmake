@@ -66,14 +66,18 @@ add_custom_command(
   COMMENT "Building the NRBF reader fuzz target"
   VERBATIM)
 add_custom_target(nrbf_reader_fuzz ALL DEPENDS ${_nrbf_fuzz_bin})
-# About a minute on a fresh copy of the seed corpus (the run adds files to its corpus dir).
+# A short run on a fresh copy of the seed corpus (the run adds files to its corpus dir) keeps the
+# default test command quick. A long run: cmake -DSANDREACH_FUZZ_SECONDS=600 build && ctest -L fuzz.
+set(SANDREACH_FUZZ_SECONDS 20 CACHE STRING "Seconds of the fuzz run in the default test command")
 add_test(NAME player.nrbf_reader_fuzz
   COMMAND ${CMAKE_COMMAND}
     -DFUZZER=${_nrbf_fuzz_bin}
     -DCORPUS=${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/corpus
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/player/fuzz-run
+    -DSECONDS=${SANDREACH_FUZZ_SECONDS}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/player/fuzz/RunFuzz.cmake)
-set_tests_properties(player.nrbf_reader_fuzz PROPERTIES LABELS "fuzz;player" TIMEOUT 180)
+math(EXPR _fuzz_timeout "${SANDREACH_FUZZ_SECONDS} + 120")
+set_tests_properties(player.nrbf_reader_fuzz PROPERTIES LABELS "fuzz;player" TIMEOUT ${_fuzz_timeout})
 # ---- end nrbf ----
 
 # ---- save: the helper the kill test stops with SIGKILL in the middle of saving ----

@@ -211,6 +211,51 @@ TEST_F(AudioTest, ListenerPauseSparesSourcesThatIgnoreIt) {
   EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
+// Music streams from its file: one stream sounds at a time, with the same gain, pause and stop
+// rules as a decoded clip, and no samples decoded ahead.
+TEST_F(AudioTest, StreamedClipsPlayOneAtATimeWithTheirGain) {
+  ASSERT_TRUE(eng::Audio::Open());
+  auto stream = eng::AudioClip::LoadStream("Sounds/long");
+  ASSERT_TRUE(stream);
+  EXPECT_TRUE(stream->streamed());
+  EXPECT_TRUE(stream->hasSamples());
+  EXPECT_NEAR(stream->length(), 3.0f, 0.01f);
+  EXPECT_EQ(stream, eng::AudioClip::LoadStream("Sounds/long"));
+  EXPECT_NE(stream, eng::AudioClip::Load("Sounds/long"));  // a decoded copy is another clip
+  EXPECT_FALSE(eng::AudioClip::LoadStream("Sounds/missing"));
+
+  auto* a = NewSource("Sounds/long");
+  auto* b = NewSource("Sounds/tone");
+  a->clip = stream;
+  b->clip = eng::AudioClip::LoadStream("Sounds/tone");
+  a->loop = b->loop = true;
+  a->volume = 0.5f;
+  a->Play();
+  EXPECT_TRUE(a->IsPlaying());
+  EXPECT_NEAR(eng::Audio::VoiceGain(a->voice()), 0.5f, 0.01f);
+  eng::Audio::SetListenerVolume(0.0f);  // streams follow the listener unless told not to
+  EXPECT_EQ(eng::Audio::VoiceGain(a->voice()), 0.0f);
+  eng::Audio::SetListenerVolume(1.0f);
+  eng::Audio::SetListenerPause(true);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  eng::Audio::SetListenerPause(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  // A decoded effect plays beside the stream.
+  auto* sfx = NewSource("Sounds/tone");
+  sfx->Play();
+  EXPECT_EQ(eng::Audio::PlayingVoiceCount(), 2);
+
+  b->Play();  // the second stream takes over
+  EXPECT_TRUE(b->IsPlaying());
+  EXPECT_FALSE(a->IsPlaying());
+  EXPECT_FALSE(eng::Audio::VoicePlaying(a->voice()));
+  a->Stop();  // stopping the old one leaves the new one alone
+  EXPECT_TRUE(b->IsPlaying());
+  b->Stop();
+  EXPECT_FALSE(b->IsPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST_F(AudioTest, WithoutADeviceEverythingKeepsItsStateSilently) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   EXPECT_FALSE(eng::Audio::Open());

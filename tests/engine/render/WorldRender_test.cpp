@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureAnimator.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelCache.h"
 #include "engine/render/SceneData.h"
@@ -158,6 +160,21 @@ TEST(SceneLoader, GameSceneHasItsMarkersPlotsAndPaths) {
     ASSERT_NE(path, nullptr) << a;
     EXPECT_GE(path->childCount(), 6u);
   }
+}
+
+TEST(SceneLoader, PreloadReadsTheModelsTheSceneBuildsWith) {
+  Env env;
+  eng::Application app(eng::AppConfig{});
+  ASSERT_TRUE(app.Init());
+  eng::ModelCache::Clear();
+  const int read = eng::SceneLoader::PreloadModels("Scenes/01_GameScene");
+  EXPECT_GT(read, 20);
+  const std::size_t cached = eng::ModelCache::size();
+  EXPECT_GE(cached, static_cast<std::size_t>(read));
+  // Building the scene finds every model it attaches already read.
+  ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene").empty());
+  EXPECT_EQ(eng::ModelCache::size(), cached);
+  EXPECT_EQ(eng::SceneLoader::PreloadModels("Scenes/Missing"), 0);
 }
 
 TEST(SceneLoader, ABadFileBuildsNothing) {
