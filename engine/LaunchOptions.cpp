@@ -30,7 +30,7 @@ std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
          "                 [--settings FILE] [--size WxH] [--time-server URL] [--fail-on-error-log]\n"
          "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json] [--fps N]\n"
-         "                 [--idle-fps N]\n";
+         "                 [--idle-fps N] [--msaa N]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -110,6 +110,15 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
         o.error = "--idle-fps needs a number of frames a second (0: off), not '" + v + "'";
         return o;
       }
+    } else if (a == "--msaa") {
+      std::string v;
+      if (!take(v)) return o;
+      double n = 0;
+      if (!ParseDouble(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+        o.error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+        return o;
+      }
+      o.msaa = static_cast<int>(n);
     } else if (a == "--size") {
       std::string v;
       if (!take(v)) return o;

@@ -17,6 +17,7 @@
 //   --fps N              frame rate cap of a window (default: the stored TargetFrameRate, else 60)
 //   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
 //                        frame)
+//   --msaa N             samples of the multisampled frame (default 4; 0: none)
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct LaunchOptions {
   int height = 720;
   int fps = 0;            // 0: not given
   double idleFps = -1.0;  // < 0: not given
+  int msaa = -1;          // < 0: not given (4)
   bool help = false;
   bool failOnErrorLog = false;
   std::string error;  // non-empty: the command line was not understood

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   eng::AppConfig config;
   config.width = options.width;
   config.height = options.height;
+  if (options.msaa >= 0) config.msaaSamples = options.msaa;
   if (options.headless) {
     // A headless run (a server, a test) has no sound card to talk to; without this SDL would try
     // the system's sound servers and leave their files in the home folder.

@@ -26,15 +26,18 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(o.dumpState, "state.json");
   EXPECT_EQ(o.fps, 0);  // not given: the stored setting or 60
   EXPECT_LT(o.idleFps, 0.0);
-  auto pace = eng::LaunchOptions::Parse({"--fps", "30", "--idle-fps=0"});
+  EXPECT_LT(o.msaa, 0);
+  auto pace = eng::LaunchOptions::Parse({"--fps", "30", "--idle-fps=0", "--msaa", "0"});
   EXPECT_TRUE(pace.error.empty()) << pace.error;
   EXPECT_EQ(pace.fps, 30);
   EXPECT_DOUBLE_EQ(pace.idleFps, 0.0);
+  EXPECT_EQ(pace.msaa, 0);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="},
       {"--script"}, {"--script="}, {"--dump-state"}, {"--script-out="},
-      {"--fps", "0"}, {"--fps", "29.5"}, {"--fps"}, {"--idle-fps", "-2"}, {"--idle-fps", "slow"}};
+      {"--fps", "0"}, {"--fps", "29.5"}, {"--fps"}, {"--idle-fps", "-2"}, {"--idle-fps", "slow"},
+      {"--msaa", "3"}, {"--msaa"}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 
