@@ -85,7 +85,9 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
   return w;
 }
 
-void BM_LateGameFrame(benchmark::State& state) {
+// Late-game frames drawn and read back (which waits for each to finish); `redrawShadows` draws
+// the shadow map again every frame.
+void RunLateGameFrames(benchmark::State& state, bool redrawShadows) {
   World w = MakeWorld(false, false);
   if (!w.ok) {
     state.SkipWithError("no offscreen GL context");
@@ -96,39 +98,26 @@ void BM_LateGameFrame(benchmark::State& state) {
   int wd = 0, ht = 0;
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
-    w.app->Step();
-    w.app->ReadLastFrame(px, wd, ht);  // waits for the frame to finish
-  }
-  state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
-  const auto& s = w.renderer->stats();
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["triangles"] = static_cast<double>(s.triangles);
-  state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
-  state.counters["instances"] = s.instances;
-  state.counters["shadow_passes"] = static_cast<double>(s.shadowPasses);
-}
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// The worst frame: the shadow map drawn again every time (the sun moved a step, a building
-// changed, the view moved).
-void BM_LateGameFrameShadowRedrawn(benchmark::State& state) {
-  World w = MakeWorld(false, false);
-  if (!w.ok) {
-    state.SkipWithError("no offscreen GL context");
-    return;
-  }
-  w.app->Step();
-  std::vector<uint8_t> px;
-  int wd = 0, ht = 0;
-  const double cpu0 = ProcessCpuSeconds();
-  for (auto _ : state) {
-    w.renderer->InvalidateShadows();
+    if (redrawShadows) w.renderer->InvalidateShadows();
     w.app->Step();
     w.app->ReadLastFrame(px, wd, ht);
   }
   state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
-  state.counters["shadow_triangles"] = static_cast<double>(w.renderer->stats().shadowTriangles);
+  const auto& s = w.renderer->stats();
+  state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
+  if (redrawShadows) return;
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["triangles"] = static_cast<double>(s.triangles);
+  state.counters["instances"] = s.instances;
+  state.counters["shadow_passes"] = static_cast<double>(s.shadowPasses);
 }
+
+void BM_LateGameFrame(benchmark::State& state) { RunLateGameFrames(state, false); }
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The worst frame: the shadow map drawn again every time (the sun moved a step, a building
+// changed, the view moved).
+void BM_LateGameFrameShadowRedrawn(benchmark::State& state) { RunLateGameFrames(state, true); }
 BENCHMARK(BM_LateGameFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
