@@ -15,11 +15,13 @@
 
 DayNightController* SolarPowerManager::Cycle() {
   if (!daynightCont)
-    if (eng::GameObject* g = eng::GameObject::Find("DayNight", true)) daynightCont = g->GetComponent<DayNightController>();
+    if (eng::GameObject* g = eng::GameObject::Find("DayNight", true))
+      daynightCont = g->GetComponent<DayNightController>();
   return daynightCont;
 }
 
 void SolarPowerManager::SolarPowerCalculator() {
+  if (!EgyptState::Instance) return;  // no balance table: nothing is produced
   const PlayerStat& p = UserData::GetPlayerData();
   const Ulimf base = Functions::SolarPowerProduction(p.currentPyramidLevel);
   Decimal m;
@@ -87,6 +89,6 @@ void SolarPowerManager::Tick(float dt) {
   p.SetCurrentSolar(p.CurrentSolar() + amount);
   p.lastSolarSec -= 1.0f;
   if (UIFxController::Instance && solarProductAnchor)
-    UIFxController::Instance->GetRaiseGoodsSetParent(solarProductAnchor, RewardType::Solar, Ulimf::UlimfToString(amount),
-                                                     false);
+    UIFxController::Instance->GetRaiseGoodsSetParent(solarProductAnchor, RewardType::Solar,
+                                                     Ulimf::UlimfToString(amount), false);
 }

@@ -34,6 +34,8 @@ void AllVillageContainer::Awake() {
 }
 
 void AllVillageContainer::Initialize(VillageType type) {
+  // Without the balance table (a bare world, a tool) there is nothing to price.
+  if (!EgyptState::Instance) return;
   const VillageState* s = StateOf(type);
   if (s && s->state == Building_Direction::Build_Complete) {
     currentUpgradeGoldPrice[type] = Functions::VillageUpgradeGoldPrice(s->level + 1);
@@ -48,10 +50,12 @@ void AllVillageContainer::Initialize(VillageType type) {
 }
 
 void AllVillageContainer::BuildPriceSetting() {
+  if (!EgyptState::Instance) return;
   buildPrice = Functions::VillageBuildGoldPrice(UserData::GetPlayerData().houseVillageCount);
 }
 
 void AllVillageContainer::GetVillageBuildFunctions(VillageType type) {
+  if (!EgyptState::Instance) return;
   const VillageState* s = StateOf(type);
   const int level = s ? s->level : 1;
   currentGoldProduct[type] = Functions::VillageGoldProduction(level);
@@ -60,6 +64,7 @@ void AllVillageContainer::GetVillageBuildFunctions(VillageType type) {
 }
 
 void AllVillageContainer::GetVillageUpgradeFunctions(VillageType type) {
+  if (!EgyptState::Instance) return;
   const VillageState* s = StateOf(type);
   const int level = s ? s->level : 1;
   currentGoldProduct[type] = Functions::VillageGoldProduction(level, currentGoldProduct[type]);

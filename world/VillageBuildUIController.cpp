@@ -118,13 +118,15 @@ void VillageBuildUIController::Awake() {
     buildButton->onPointerUp.AddListener([this] { longTap->OnPointerUp(); });
     buildButton->onPointerExit.AddListener([this] { longTap->OnPointerExit(); });
   }
-  if (closeButton) closeButton->onClick.AddListener([this] {
-    if (!TouchRestricted()) CloseUI();
-  });
-  if (infoButton) infoButton->onClick.AddListener([this] {
-    // The guide character tells "build_town<N>_info" once it is in the game.
-    eng::Log::Debug("village info: build_town" + std::to_string(static_cast<int>(selectType)) + "_info");
-  });
+  if (closeButton)
+    closeButton->onClick.AddListener([this] {
+      if (!TouchRestricted()) CloseUI();
+    });
+  if (infoButton)
+    infoButton->onClick.AddListener([this] {
+      // The guide character tells "build_town<N>_info" once it is in the game.
+      eng::Log::Debug("village info: build_town" + std::to_string(static_cast<int>(selectType)) + "_info");
+    });
   // When the window first starts it is closed.
   if (popupAnchor) popupAnchor->transform().SetLocalScale(glm::vec3(0.0f));
   if (canvasGroup) canvasGroup->SetAlpha(0.0f);
@@ -135,7 +137,8 @@ void VillageBuildUIController::SetKey(eng::Text* text, const std::string& key, c
   if (!text) return;
   if (auto* loc = text->gameObject()->GetComponent<LocalizationTextSetting>()) {
     loc->ChangeKey(key);
-    if (!star.empty()) loc->ReplaceLocalizationText("*", star);
+    static const std::string kStar = "*";
+    if (!star.empty()) loc->ReplaceLocalizationText(kStar, star);
   }
 }
 

@@ -161,8 +161,8 @@ const Ulimf& VillageController::GetSecGold() {
   const Ulimf product =
       AllVillageContainer::Instance ? AllVillageContainer::Instance->GetVillageGoldProduction(type) : Ulimf();
   secGold = product;
-  const AnimalState* elephant = UserData::playerData ? UserData::GetPlayerData().animalState.Find(AnimalType::Elephant)
-                                                     : nullptr;
+  const AnimalState* elephant =
+      UserData::playerData ? UserData::GetPlayerData().animalState.Find(AnimalType::Elephant) : nullptr;
   if (elephant && elephant->isUnlock && EgyptState::Instance) {
     auto it = EgyptState::Instance->Skill_animal().find(AnimalType::Elephant);
     if (it != EgyptState::Instance->Skill_animal().end() && !it->second.empty()) {
@@ -176,6 +176,7 @@ const Ulimf& VillageController::GetSecGold() {
 }
 
 Ulimf VillageController::UpgradeProduct() const {
+  if (!EgyptState::Instance) return Ulimf();
   const Ulimf product =
       AllVillageContainer::Instance ? AllVillageContainer::Instance->GetVillageGoldProduction(type) : Ulimf();
   return Functions::VillageGoldProduction(GetLevel() + 1, product) - product;
@@ -185,7 +186,8 @@ void VillageController::AddVillager(bool woman, bool noble) {
   VillageState* s = Record();
   if (!s) return;
   // The villagers themselves walk in once the villager pool is built; the record counts them now.
-  int& count = noble ? (woman ? s->noble_woman_num : s->noble_man_num) : (woman ? s->worker_woman_num : s->worker_man_num);
+  int& count =
+      noble ? (woman ? s->noble_woman_num : s->noble_man_num) : (woman ? s->worker_woman_num : s->worker_man_num);
   ++count;
 }
 
