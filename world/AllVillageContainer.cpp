@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EgyptState.h"
+#include "core/EgyptUpgradeController.h"
 #include "core/Functions.h"
 #include "engine/GameObject.h"
 #include "player/UserData.h"
@@ -25,7 +26,42 @@ bool AnimalSkill(AnimalType type, float& value) {
 
 }  // namespace
 
+namespace {
+
+// The upgrade-panel texts ask the container of the moment for the villages' figures.
+Ulimf Ask(Ulimf (*f)(const AllVillageContainer&, VillageType), int village) {
+  return AllVillageContainer::Instance ? f(*AllVillageContainer::Instance, static_cast<VillageType>(village)) : Ulimf();
+}
+
+void FillUpgradeTextSource() {
+  EgyptUpgradeController::Source& s = EgyptUpgradeController::source;
+  s.villageGoldProduction = [](int v) {
+    return Ask([](const AllVillageContainer& c, VillageType t) { return c.GetVillageGoldProduction(t); }, v);
+  };
+  s.villageUpgradeProduct = [](int v) {
+    return Ask(
+        [](const AllVillageContainer& c, VillageType t) {
+          VillageController* vc = c.GetVillageCont(t);
+          return vc ? vc->UpgradeProduct() : Ulimf();
+        },
+        v);
+  };
+  s.villageUpgradeGoldPrice = [](int v) {
+    return Ask([](const AllVillageContainer& c, VillageType t) { return c.GetVillageUpgradeGoldPrice(t); }, v);
+  };
+  s.villageUpgradeSolarPrice = [](int v) {
+    return Ask([](const AllVillageContainer& c, VillageType t) { return c.GetVillageUpgradeSolarPrice(t); }, v);
+  };
+  s.villageBuildPrice = [] {
+    return AllVillageContainer::Instance ? AllVillageContainer::Instance->GetBuildPrice() : Ulimf();
+  };
+  s.houseVillageCount = [] { return UserData::GetPlayerData().houseVillageCount; };
+}
+
+}  // namespace
+
 void AllVillageContainer::Awake() {
+  FillUpgradeTextSource();
   for (VillageController* v : gameObject()->GetComponentsInChildren<VillageController>(true)) {
     const int t = static_cast<int>(v->type);
     if (t >= 0 && t < static_cast<int>(VillageType::Count) && !villageCont[static_cast<size_t>(t)])
