@@ -14,8 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UILayout.h"
 #include "game/DayNightController.h"
-#include "game/GameManager.h"
-#include "game/TitleCameraMover.h"
+#include "game/TouchManager.h"
 #include "player/GameServicesManager.h"
 #include "player/UserData.h"
 #include "quests/QuestController.h"
@@ -293,8 +292,8 @@ void VillageController::ShowHammerIcon(bool show) {
 }
 
 void VillageController::OnHammerTap() {
-  if (!GameManager::Instance || !GameManager::Instance->isGameStart) return;
-  if (TitleCameraMover* m = TitleCameraMover::Instance; m && (m->isDirect() || m->isAnimalDirect())) return;
+  // The same gates as a tap on the map: the game has started, no camera sequence plays.
+  if (!TouchManager::IsGameStart() || TouchManager::IsCameraSequence()) return;
   if (CaptureUIController::IsCapture()) return;
   if (TutorialManager::Touchable() != 0) return;
   if (GetBuildingDirection() != Building_Direction::Buildable || isBuildDirect) return;

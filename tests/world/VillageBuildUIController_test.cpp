@@ -51,6 +51,26 @@ TEST_F(VillageBuildUIControllerTest, TheFirstVillageIsFreeAndTheWindowSaysSo) {
   EXPECT_FALSE(panel->isOpen()) << "the window closes after a build";
 }
 
+// The hammer over a site opens the window only while the site can be paid for.
+TEST_F(VillageBuildUIControllerTest, TheHammerOpensTheWindowOnlyWhenTheBuildCanBePaid) {
+  P().houseVillageCount = 3;
+  S(VT::Elephantine).state = Building_Direction::Buildable;
+  BuildVillages(3);
+  VillageBuildUIController* panel = Panel();
+  VillageController* v = Village(VT::Elephantine);
+  ASSERT_NE(v->hammerButton, nullptr);
+  P().SetCurrentGold(Functions::VillageBuildGoldPrice(3) - U(1));
+  v->OnHammerTap();
+  EXPECT_EQ(panel->selectVillage, nullptr);
+  P().SetCurrentGold(Functions::VillageBuildGoldPrice(3));
+  Run(0.4);  // the hammer grows in and becomes pressable
+  ASSERT_TRUE(v->hammerButton->interactable);
+  v->hammerButton->PointerDown();
+  v->hammerButton->PointerUp(true);
+  EXPECT_EQ(panel->selectVillage, v);
+  EXPECT_TRUE(panel->goldPrice == Functions::VillageBuildGoldPrice(3));
+}
+
 TEST_F(VillageBuildUIControllerTest, ABuildWithTooLittleGoldTakesNothingAndTheExactPriceIsEnough) {
   P().houseVillageCount = 3;
   S(VT::Elephantine).state = Building_Direction::Buildable;
