@@ -55,6 +55,9 @@ void SolarPowerManager::DayNightTimeSetting() {
   const DateTime now(eng::GetDevice().LocalNowTicks(), DateTimeKind::Local);
   const double elapsed = (now - p.lastUpdateTime).TotalSeconds();
   d->cycleNormalizeTime = RestoredTime(p.isDay, elapsed, d->dayNightCycleMinute);
+  // The state (and the night lights) of the restored time at once: the cycle alone would only
+  // look again at its next change, leaving a restored night dark until the next dawn had passed.
+  d->CheckDayNight(true);
 }
 
 void SolarPowerManager::Start() {

@@ -1,6 +1,7 @@
 #include "world/VillageBuildUIController.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/Constants_.h"
 #include "core/EgyptState.h"
@@ -143,7 +144,12 @@ void VillageBuildUIController::SetKey(eng::Text* text, const std::string& key, c
 }
 
 void VillageBuildUIController::SetButtonSprite(const char* name) {
-  if (buttonImage) buttonImage->sprite = std::string("UI/Icons/") + name;
+  // Checked every frame while the window is open: no new text unless the picture changes.
+  static constexpr std::string_view kFolder = "UI/Icons/";
+  if (!buttonImage) return;
+  const std::string& now = buttonImage->sprite;
+  if (now.size() > kFolder.size() && now.compare(kFolder.size(), std::string::npos, name) == 0) return;
+  buttonImage->sprite = std::string(kFolder) + name;
 }
 
 void VillageBuildUIController::OpenUI(VillageController* village) {

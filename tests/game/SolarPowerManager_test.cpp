@@ -94,6 +94,13 @@ TEST_F(SolarPowerManagerTest, ADeviceClockSetBackPutsTheCycleInsideTheDay) {
   device_.AdvanceSeconds(2 * 3600.0 + 300 + 300);
   m->DayNightTimeSetting();
   EXPECT_NEAR(d->cycleNormalizeTime, 0.5f, 1e-4f);
+  EXPECT_EQ(d->CurrentDayNightState, DayNightState::Day);
+  // Thirteen minutes after the morning of a 20-minute day it is night (21:36), lights and all.
+  device_.AdvanceSeconds(480);
+  m->DayNightTimeSetting();
+  EXPECT_NEAR(d->cycleNormalizeTime, 0.9f, 1e-4f);
+  EXPECT_EQ(d->CurrentDayNightState, DayNightState::Night);
+  EXPECT_TRUE(P().isDay) << "a restore is not a change of the record";
 }
 
 }  // namespace
