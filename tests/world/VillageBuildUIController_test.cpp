@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/world/VillageWorld.h"
+#include "ui/AlertTextUIController.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/LocalizationTextSetting.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ class VillageBuildUIControllerTest : public VillageWorld {
   VillageBuildUIController* Panel() {
     device_.SetLanguage("English");
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
+    AlertTextUIController::Create();
     VillageBuildUIController* p = VillageBuildUIController::Create();
     EXPECT_NE(p, nullptr);
     return p;
@@ -28,6 +31,13 @@ class VillageBuildUIControllerTest : public VillageWorld {
     panel->buildButton->PointerUp(true);
   }
   static bool Active(eng::GameObject* g) { return g && g->activeSelf(); }
+  // Whether an alert of that kind is on screen.
+  static bool Alerted(AlertType type) {
+    if (!AlertTextUIController::Instance) return false;
+    for (const auto& a : AlertTextUIController::Instance->alertInfo)
+      if (Active(a.object) && a.text && a.text->key == AlertTextUIController::KeyOf(type)) return true;
+    return false;
+  }
 };
 
 TEST_F(VillageBuildUIControllerTest, TheFirstVillageIsFreeAndTheWindowSaysSo) {
@@ -86,6 +96,7 @@ TEST_F(VillageBuildUIControllerTest, ABuildWithTooLittleGoldTakesNothingAndTheEx
   Press(panel);
   EXPECT_EQ(S(VT::Elephantine).state, Building_Direction::Buildable);
   EXPECT_TRUE(P().CurrentGold() == price - U(1));
+  EXPECT_TRUE(Alerted(AlertType::LackOfGold));
   EXPECT_EQ(P().houseVillageCount, 3);
   P().SetCurrentGold(price + U(7));
   Run(0.02);  // the window follows the purse
@@ -114,6 +125,8 @@ TEST_F(VillageBuildUIControllerTest, AnUpgradeNeedsBothCurrenciesAndTakesBothPri
   Press(panel);
   Run(0.5);
   EXPECT_EQ(S(VT::Neo_Abydos).level, 2) << "solar power is short";
+  EXPECT_TRUE(Alerted(AlertType::LackOfSolar));
+  EXPECT_FALSE(Alerted(AlertType::LackOfGold));
   EXPECT_TRUE(P().CurrentGold() == gold + U(100));
   EXPECT_TRUE(P().CurrentSolar() == solar - U(1));
   P().SetCurrentSolar(solar);
@@ -161,6 +174,7 @@ TEST_F(VillageBuildUIControllerTest, AtTheTopLevelTheWindowShowsMaxAndNothingIsC
   Press(panel);
   Run(0.5);
   EXPECT_EQ(S(VT::Neo_Abydos).level, table_->lv_village_max());
+  EXPECT_TRUE(Alerted(AlertType::Disable_Build));
   EXPECT_TRUE(P().CurrentGold() == Ulimf("C", Decimal(1)));
 }
 
