@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
+#include "game/SolarPowerManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
 #include "ui/AlertTextUIController.h"
@@ -21,6 +22,7 @@
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
+#include "world/VillageBuildUIController.h"
 
 namespace GameScenes {
 
@@ -69,6 +71,8 @@ void BuildGameScene(eng::Scene&) {
   std::string error;
   if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
+  VillageBuildUIController::Create();
   AlertTextUIController::Create();
 }
 

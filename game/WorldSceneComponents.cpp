@@ -10,6 +10,8 @@
 #include "game/DayNightController.h"
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
+#include "world/AllVillageContainer.h"
+#include "world/VillageController.h"
 
 using nlohmann::json;
 
@@ -44,6 +46,15 @@ void RegisterWorldSceneComponents() {
   eng::SceneLoader::RegisterComponent("TouchManager", [](eng::GameObject& g, const json& s) {
     auto* t = g.AddComponent<TouchManager>();
     t->shortTouchDistance = s.value("shortTouchDistance", t->shortTouchDistance);
+  });
+  eng::SceneLoader::RegisterComponent("AllVillageContainer",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<AllVillageContainer>(); });
+  eng::SceneLoader::RegisterComponent("VillageController", [](eng::GameObject& g, const json& s) {
+    auto* v = g.AddComponent<VillageController>();
+    v->type = static_cast<VillageType>(s.value("type", -1));
+    if (s.contains("villageObject") && s["villageObject"].is_array())
+      for (const json& path : s["villageObject"])
+        if (path.is_string()) v->villageObjectPaths.push_back(path.get<std::string>());
   });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();

@@ -3,6 +3,7 @@
 // whole run.
 // Not built yet: the operations the rest of the game calls, each doing nothing so far.
 
+#include "core/GameTypes.h"
 #include "engine/PersistentSingleton.h"
 
 class QuestController : public eng::PersistentSingleton<QuestController> {
@@ -13,4 +14,6 @@ class QuestController : public eng::PersistentSingleton<QuestController> {
   void QuestClearInitialize(bool /*isSetting*/) {}
   // Every quest's cleared flag back to false (after taking over a cloud copy).
   void QuestReset() {}
+  // Counts one build or upgrade of `type` towards the open quests.
+  void CheckClear(QuestType /*type*/) {}
 };

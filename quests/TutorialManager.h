@@ -10,6 +10,8 @@ class TutorialManager : public eng::SingletonBehaviour<TutorialManager> {
  public:
   // Tutorial_Touchable: 0 None (everything may be touched), 1 Nothing, 5 Pyramid, 9 Pigeon, ...
   int32_t touchable = 0;
+  // Lets the tutorial's village pay and be built before the tutorial is over (never set by the game).
+  bool isBuildVillage = false;
   void StartTutorial() {}
 
   // The gate as every input handler reads it: None while there is no tutorial.

@@ -9,4 +9,6 @@ class SpecialBuildingContainer : public eng::SingletonBehaviour<SpecialBuildingC
  public:
   // Brings one building's plot, state view and night lights up from the record.
   void Initialize(SpecialBuildingType /*type*/) {}
+  // Shows or hides the buildings' night effects.
+  void GetNightEffect(bool /*isNight*/) {}
 };

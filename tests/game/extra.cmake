@@ -1,12 +1,12 @@
 # The game binary played by --script and checked through its --dump-state and screenshots
 # (tests/game/sandreach_script_test.py): the quit prompt and a map frame, taps on interface
 # objects, the camera rig moved by a drag and the wheel within its bounds, bad scripts failing
-# with their line; and real X mouse events under Xvfb (skipped without xvfb-run and xdotool).
+# with their line; the first village built from a new record; and real X mouse events under Xvfb (skipped without xvfb-run and xdotool).
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET sandreach AND Python3_Interpreter_FOUND)
   set(_script_tests "")
   foreach(pair QuitPrompt:quit-prompt InterfaceTaps:interface-taps Camera:camera BadScripts:bad-scripts
-               XvfbMouse:xvfb-mouse)
+               XvfbMouse:xvfb-mouse FirstVillage:first-village)
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 _name)
     list(GET pair 1 _case)

@@ -2,7 +2,7 @@
 """Plays --script runs of the real sandreach binary and checks their --dump-state and screenshots.
 
 usage: sandreach_script_test.py BINARY WORKDIR CASE
-CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse
+CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse | first-village
 """
 import json
 import os
@@ -313,13 +313,63 @@ exit $rc
     check(within(cam), "the rig left its bounds: %s" % cam)
 
 
+def balance(key):
+    """One value of the shipped balance table."""
+    import re
+    data = os.environ.get("SANDREACH_DATA", os.path.join(os.path.dirname(__file__), "..", "..", "data"))
+    with open(os.path.join(data, "Data", "sandreach_stat0.xml"), encoding="utf-8") as f:
+        m = re.search(r"<%s>([^<]+)</%s>" % (key, key), f.read())
+    check(m is not None, "the balance table has no " + key)
+    return float(m.group(1))
+
+
+def gold_of(state):
+    exact = state["record"]["gold"]["exact"]["intList"]
+    return sum(g * 1000 ** i for i, g in enumerate(exact))
+
+
+VILLAGE_PANEL = "VillageBuildCanvas/VillageBuildUI"
+
+
+def case_first_village(run):
+    # From a new record: a tap on the first village's construction site (its screen point in the
+    # game view) opens its window; the build button builds it for free; it then pays its level-1
+    # production once a second. (A record whose tutorial is not over starts again at the next
+    # launch, so the restart is checked in tests/game/AllVillageContainer_test.cpp with a finished one.)
+    per_second = balance("gold_product_default")  # the level-1 production
+    rc, out, state = run.run("first-village", READY + """
+tap 490 462          # Abydos's construction site, below its hammer
+wait 0.6
+screenshot panel.png
+tap %s/Popup/BuildButton
+wait 0.5
+screenshot building.png
+wait 6
+screenshot built.png
+""" % VILLAGE_PANEL, extra=("--fail-on-error-log",))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check_record(state)
+    abydos = state["record"]["villages"][0]
+    check(abydos["name"] == "Neo_Abydos" and abydos["state"] == "Build_Complete" and abydos["level"] == 1,
+          "Abydos is not built: %s" % abydos)
+    check(all(v["state"] != "Build_Complete" for v in state["record"]["villages"][1:]), "another village was built")
+    check(state["record"]["secGold"]["exact"]["intList"] == [int(per_second)],
+          "gold per second %s, not the level-1 production %d" % (state["record"]["secGold"], per_second))
+    # Free to build, then one payment a second for the 6.5 s after the build (one may still be due).
+    gold = gold_of(state)
+    check(gold in (6 * per_second, 7 * per_second), "gold %d after 6.5 s at %d a second" % (gold, per_second))
+    check(VILLAGE_PANEL not in state["openPanels"], "the window stayed open: %s" % state["openPanels"])
+    check_map_frame(run.path("first-village", "built.png"), expect_dialog=False)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
     binary, workdir, case = sys.argv[1:]
     cases = {"quit-prompt": case_quit_prompt, "interface-taps": case_interface_taps, "camera": case_camera,
-             "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse}
+             "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse,
+             "first-village": case_first_village}
     if case not in cases:
         print("unknown case " + case)
         return 2

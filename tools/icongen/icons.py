@@ -301,6 +301,18 @@ def close():
                'stroke-linecap="round" opacity="0.7"/>')
 
 
+def hammer():
+    """The build hammer over a construction site: a wooden handle and a bronze head, tilted."""
+    return svg(shadow(64, 114, 34, 6) +
+               '<g transform="rotate(-38 64 64)">'
+               '<rect x="56" y="40" width="16" height="74" rx="7" fill="#8A4B1C" stroke="#4A2408" stroke-width="5"/>'
+               '<rect x="60" y="46" width="5" height="60" rx="2.5" fill="#C27A3A" opacity="0.8"/>'
+               '<rect x="28" y="18" width="72" height="34" rx="9" fill="#C9892F" stroke="#5A3008" stroke-width="6"/>'
+               '<rect x="34" y="23" width="60" height="9" rx="4.5" fill="#FFE3A0" opacity="0.85"/>'
+               '<rect x="22" y="22" width="14" height="26" rx="5" fill="#9C6420" stroke="#5A3008" stroke-width="5"/>'
+               '</g>')
+
+
 def palm(x, y, s=1.0):
     return (f'<g transform="translate({x},{y}) scale({s})">'
             f'<path d="M0,0 C2,-16 4,-30 2,-44" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
@@ -705,6 +717,7 @@ ICONS = {
     "animal_list": animal_list, "building_list": building_list, "capture": capture,
     "achievement": achievement, "pigeon": pigeon, "dormant_gold": dormant_gold, "notice": notice,
     "close": close,
+    "hammer": hammer,
     "village": village, "pyramid": pyramid,
     # special buildings, by SpecialBuildingType
     "building_0_PigeonHouse": pigeon_house, "building_1_Hotel": hotel,
