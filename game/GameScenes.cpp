@@ -9,16 +9,21 @@
 #include "engine/render/WorldRenderer.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
+#include "game/AutoTapManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
+#include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
+#include "ui/FxManager.h"
+#include "ui/IngameUIController.h"
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
+#include "ui/UIFxController.h"
 
 namespace GameScenes {
 
@@ -63,6 +68,12 @@ void BuildGameScene(eng::Scene&) {
   if (!BuildWorldScene(world, &error)) eng::Log::Error("game scene: the world could not be built: " + error);
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   AlertTextUIController::Create();
+  // The HUD, the reward effects and tapping.
+  IngameUIController::Create();
+  UIFxController::Create();
+  eng::GameObject::Create("FxManager")->AddComponent<FxManager>();
+  eng::GameObject::Create("TapRewardManager")->AddComponent<TapRewardManager>();
+  eng::GameObject::Create("AutoTapManager")->AddComponent<AutoTapManager>();
 }
 
 }  // namespace GameScenes
