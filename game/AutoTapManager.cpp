@@ -122,7 +122,9 @@ bool AutoTapManager::StepRoutine() {
       payFor_ = pay;
       payText_ = Ulimf::UlimfToString(pay);
     }
-    fx->GetRaiseGoods_2(autoTapAnchor, RewardType::Solar, payText_, false);
+    // A little to either side in turn, so a run of figures does not stack into one.
+    const float side = static_cast<float>(taps % 5 - 2) * 28.0f;
+    fx->GetRaiseGoods_2(autoTapAnchor + glm::vec2(side, 0.0f), RewardType::Solar, payText_, false);
   }
   return true;
 }

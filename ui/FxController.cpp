@@ -30,7 +30,8 @@ void FxController::Apply() {
   const float k = std::clamp(time_ / duration, 0.0f, 1.0f);
   const float out = 1.0f - (1.0f - k) * (1.0f - k);
   for (const Particle& p : particles_) {
-    const glm::vec2 at = p.direction * spread * out + glm::vec2(0.0f, rise * out * (p.direction == glm::vec2(0.0f) ? 0.3f : 1.0f));
+    const glm::vec2 at =
+        p.direction * spread * out + glm::vec2(0.0f, rise * out * (p.direction == glm::vec2(0.0f) ? 0.3f : 1.0f));
     p.object->transform().SetLocalPosition(glm::vec3(at, 0.0f));
     p.object->transform().SetLocalScale(glm::vec3(p.baseScale * (0.5f + 0.8f * out)));
   }

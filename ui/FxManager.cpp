@@ -128,7 +128,9 @@ void FxManager::TurnOffFx(eng::GameObject* fx) {
     }
 }
 
-void FxManager::After(float delay, std::function<void()> action) { pending_.push_back({clock_ + delay, std::move(action)}); }
+void FxManager::After(float delay, std::function<void()> action) {
+  pending_.push_back({clock_ + delay, std::move(action)});
+}
 
 void FxManager::Update() {
   clock_ += eng::Time::deltaTime;

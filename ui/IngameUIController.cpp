@@ -145,7 +145,9 @@ float IngameUIController::FestivalFactor() {
   return s ? static_cast<float>(s->opet_mgn()) : 1.0f;
 }
 
-void IngameUIController::RenewalGoldText() { Show(goldText, Ulimf::UlimfToString(UserData::GetPlayerData().CurrentGold())); }
+void IngameUIController::RenewalGoldText() {
+  Show(goldText, Ulimf::UlimfToString(UserData::GetPlayerData().CurrentGold()));
+}
 
 void IngameUIController::RenewalSolarText() {
   Show(solarText, Ulimf::UlimfToString(UserData::GetPlayerData().CurrentSolar()));

@@ -1,10 +1,10 @@
 #pragma once
 // Keeps a rectangle inside the screen's safe area (no notch, no rounded corner): checked at
 // start and every half second, applied when the area changed.
+#include "engine/Behaviour.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/Behaviour.h"
 
 class SafeAreaHelper : public eng::Behaviour {
  public:

@@ -65,11 +65,13 @@ void UIFxController::Awake() {
   if (auto t = eng::Resources::LoadText("UI/FxRaiseGold")) goldText_ = *t;
   if (auto t = eng::Resources::LoadText("UI/FxRaiseGoods")) goodsText_ = *t;
   if (auto t = eng::Resources::LoadText("UI/FxReinforce")) reinforceText_ = *t;
+  if (auto t = eng::Resources::LoadText("UI/FxTapRing")) ringText_ = *t;
   for (int i = 0; i < kWarmCount; ++i) {
     MakeRaise(goldFx, true);
     MakeRaise(goodsFx, false);
-    MakeReinforce(reinGoldFx);
-    MakeReinforce(reinSolarFx);
+    MakeReinforce(reinGoldFx, reinforceText_);
+    MakeReinforce(reinSolarFx, reinforceText_);
+    MakeReinforce(tapFx, ringText_);
   }
   delayed_.reserve(16);
 }
@@ -92,14 +94,15 @@ void UIFxController::MakeRaise(Pool<RaiseEffect>& pool, bool gold) {
   pool.deactiveList.push_back(&e);
 }
 
-void UIFxController::MakeReinforce(Pool<ReinforceEffect>& pool) {
-  eng::GameObject* g = reinforceText_.empty() ? nullptr : eng::UILayout::BuildFromString(reinforceText_, panel);
+void UIFxController::MakeReinforce(Pool<ReinforceEffect>& pool, const std::string& xml) {
+  eng::GameObject* g = xml.empty() ? nullptr : eng::UILayout::BuildFromString(xml, panel);
   if (!g) g = eng::GameObject::Create("Reinforce", panel);
   ReinforceEffect& e = pool.storage_.emplace_back();
   e.effect = g;
   if (eng::GameObject* icon = g->FindChild("Image")) e.icon = icon->GetComponent<eng::Image>();
   if (eng::GameObject* text = g->FindChild("Text (TMP)")) e.productText = text->GetComponent<eng::Text>();
   e.levelUp = g->FindChild("Fx_LevelUP");
+  e.ring = &pool == &tapFx;
   e.rect = g->GetComponent<eng::RectTransform>();
   e.group = g->GetComponent<eng::CanvasGroup>();
   g->SetActive(false);
@@ -117,7 +120,7 @@ UIFxController::RaiseEffect* UIFxController::TakeRaise(Pool<RaiseEffect>& pool, 
 }
 
 UIFxController::ReinforceEffect* UIFxController::TakeReinforce(Pool<ReinforceEffect>& pool) {
-  if (pool.deactiveList.empty()) MakeReinforce(pool);
+  if (pool.deactiveList.empty()) MakeReinforce(pool, &pool == &tapFx ? ringText_ : reinforceText_);
   ReinforceEffect* e = pool.deactiveList.back();
   pool.deactiveList.pop_back();
   pool.activeList.push_back(e);
@@ -186,8 +189,7 @@ void UIFxController::ShowGold(RaiseEffect* e, glm::vec2 at, const Ulimf& amount,
   if (isSound) PlaySound("Sounds/sfx/sfx_get_gold");
 }
 
-void UIFxController::ShowGoods(RaiseEffect* e, glm::vec2 at, RewardType type, const std::string& amount,
-                               bool isSound) {
+void UIFxController::ShowGoods(RaiseEffect* e, glm::vec2 at, RewardType type, const std::string& amount, bool isSound) {
   e->rewardType = type;
   e->isSound = isSound;
   e->isFly = false;
@@ -217,8 +219,8 @@ void UIFxController::GetRaiseGoldSetParent(eng::Transform* parent, const Ulimf& 
   ShowGold(TakeRaise(goldFx, true), PlaceOf(parent, glm::vec3(0.0f)), amount, isSound, isFly);
 }
 
-void UIFxController::GetRaiseGoods(eng::Transform* target, glm::vec3 offset, RewardType type,
-                                   const std::string& amount, bool isSound) {
+void UIFxController::GetRaiseGoods(eng::Transform* target, glm::vec3 offset, RewardType type, const std::string& amount,
+                                   bool isSound) {
   ShowGoods(TakeRaise(goodsFx, false), PlaceOf(target, offset), type, amount, isSound);
 }
 
@@ -255,6 +257,19 @@ void UIFxController::GetReinforceSetParent(RewardType type, eng::Transform* pare
   Animate(*e);
 }
 
+void UIFxController::GetTapRing(glm::vec2 anchoredPosition) {
+  ReinforceEffect* e = TakeReinforce(tapFx);
+  e->start = anchoredPosition / kReference * CanvasSize();
+  e->time = 0.0f;
+  if (e->rect) {
+    e->rect->anchorMin = e->rect->anchorMax = glm::vec2(0.0f);
+    e->rect->SetAnchoredPosition(e->start);
+  }
+  if (e->group) e->group->alpha = 1.0f;
+  e->effect->SetActive(true);
+  Animate(*e);
+}
+
 void UIFxController::GetRaiseGoodsDelay(eng::Transform* target, glm::vec3 offset, RewardType type,
                                         const std::string& amount, float time, bool isSound) {
   delayed_.push_back({clock_ + time, target, offset, type, amount, isSound, false});
@@ -286,12 +301,20 @@ void UIFxController::Animate(RaiseEffect& e) {
       e.flyAway->transform().SetLocalScale(glm::vec3(1.0f - 0.4f * k));
     }
     if (e.explosion) e.explosion->transform().SetLocalScale(glm::vec3(1.0f + (t - kShowTime) * 1.5f));
-    if (e.group && t > kShowTime + kFlyTime) e.group->alpha = std::max(0.0f, (e.endTime - t) / (e.endTime - kShowTime - kFlyTime));
+    if (e.group && t > kShowTime + kFlyTime)
+      e.group->alpha = std::max(0.0f, (e.endTime - t) / (e.endTime - kShowTime - kFlyTime));
   }
 }
 
 void UIFxController::Animate(ReinforceEffect& e) {
   const float t = e.time;
+  if (e.ring) {
+    // Widens and fades in its short life.
+    const float k = std::clamp(t / kRingTime, 0.0f, 1.0f);
+    e.effect->transform().SetLocalScale(glm::vec3(0.4f + 1.0f * EaseOutCubic(k)));
+    if (e.group) e.group->alpha = 1.0f - k;
+    return;
+  }
   if (e.rect) e.rect->SetAnchoredPosition(e.start + glm::vec2(0.0f, 50.0f * EaseOutCubic(t / kShowTime)));
   e.effect->transform().SetLocalScale(glm::vec3(t < 0.15f ? 0.6f + t / 0.15f * 0.4f : 1.0f));
   if (e.levelUp) e.levelUp->transform().SetLocalScale(glm::vec3(0.8f + t * 0.6f));
@@ -304,7 +327,10 @@ void UIFxController::Step(Pool<E>& pool, float dt) {
     E* e = pool.activeList[i];
     e->time += dt;
     float end = kShowTime;
-    if constexpr (std::is_same_v<E, RaiseEffect>) end = e->endTime;
+    if constexpr (std::is_same_v<E, RaiseEffect>)
+      end = e->endTime;
+    else if (e->ring)
+      end = kRingTime;
     if (e->time >= end) {
       // Turning off: back to the inactive list, hidden.
       pool.activeList.erase(pool.activeList.begin() + static_cast<std::ptrdiff_t>(i));
@@ -338,6 +364,7 @@ void UIFxController::Update() {
   Step(goodsFx, dt);
   Step(reinGoldFx, dt);
   Step(reinSolarFx, dt);
+  Step(tapFx, dt);
   for (size_t i = 0; i < delayed_.size();) {
     if (delayed_[i].at > clock_) {
       ++i;

@@ -32,6 +32,7 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
   static constexpr float kFlyTime = 0.7f;   // flying coins take this long to the gold counter
   static constexpr float kFlyHold = 1.0f;   // a flying raise is hidden this long after the first second
   static constexpr float kRise = 80.0f;     // canvas units a raise climbs
+  static constexpr float kRingTime = 0.4f;  // a tap ring's life
 
   // Builds the effect canvas (layout "UI/FxCanvas") with this controller and warms its pools.
   static UIFxController* Create();
@@ -56,13 +57,14 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
   };
   struct ReinforceEffect {
     eng::GameObject* effect = nullptr;
-    eng::Image* icon = nullptr;           // "Image"
-    eng::Text* productText = nullptr;     // "Text (TMP)"
-    eng::GameObject* levelUp = nullptr;   // "Fx_LevelUP"
+    eng::Image* icon = nullptr;          // "Image"
+    eng::Text* productText = nullptr;    // "Text (TMP)"
+    eng::GameObject* levelUp = nullptr;  // "Fx_LevelUP"
     eng::RectTransform* rect = nullptr;
     eng::CanvasGroup* group = nullptr;
     glm::vec2 start{0.0f};
     float time = 0.0f;
+    bool ring = false;
   };
   template <class E>
   struct Pool {
@@ -90,6 +92,9 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
   void GetRaiseGoods_2(glm::vec2 anchoredPosition, RewardType type, const std::string& amount, bool isSound);
   void GetRaiseGoodsUIAnchor(glm::vec3 position, RewardType type, const std::string& amount, bool isSound);
   void GetRaiseGoodsSetParent(eng::Transform* parent, RewardType type, const std::string& amount, bool isSound);
+  // The ring of light every plain tap on the map leaves at the finger (1280 x 720 reference
+  // position), whether the tap pays or not.
+  void GetTapRing(glm::vec2 anchoredPosition);
   // The production label of a build or an upgrade (gold or solar look by `type`).
   void GetReinforceSetParent(RewardType type, eng::Transform* parent, const std::string& text);
   void GetRaiseGoodsDelay(eng::Transform* target, glm::vec3 offset, RewardType type, const std::string& amount,
@@ -104,6 +109,7 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
 
   Pool<RaiseEffect> goldFx, goodsFx;
   Pool<ReinforceEffect> reinGoldFx, reinSolarFx;
+  Pool<ReinforceEffect> tapFx;  // tap rings (the same parts: an object and its frame)
   eng::GameObject* panel = nullptr;
   // The HUD's gold counter (target of flying gold); found at start when not set.
   eng::Transform* goldTarget = nullptr;
@@ -115,7 +121,7 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
   RaiseEffect* TakeRaise(Pool<RaiseEffect>& pool, bool gold);
   ReinforceEffect* TakeReinforce(Pool<ReinforceEffect>& pool);
   void MakeRaise(Pool<RaiseEffect>& pool, bool gold);
-  void MakeReinforce(Pool<ReinforceEffect>& pool);
+  void MakeReinforce(Pool<ReinforceEffect>& pool, const std::string& xml);
   void ShowGold(RaiseEffect* e, glm::vec2 at, const Ulimf& amount, bool isSound, bool isFly);
   void ShowGoods(RaiseEffect* e, glm::vec2 at, RewardType type, const std::string& amount, bool isSound);
   void TurnOn(RaiseEffect* e, glm::vec2 at);
@@ -137,5 +143,5 @@ class UIFxController : public eng::SingletonBehaviour<UIFxController> {
   };
   std::vector<Delayed> delayed_;
   float clock_ = 0.0f;
-  std::string goldText_, goodsText_, reinforceText_;
+  std::string goldText_, goodsText_, reinforceText_, ringText_;
 };

@@ -44,7 +44,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 struct LateGame {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sandreach-bench-hud-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sandreach-bench-hud-" + std::to_string(::getpid()));
   std::unique_ptr<eng::Settings> settings;
   std::unique_ptr<eng::Application> app;
   std::unique_ptr<EgyptState> table;
@@ -95,11 +96,16 @@ struct LateGame {
   // One frame: a tap, the villages' payment and the effects the frame number asks for.
   long long Frame(int frame) {
     const long long before = g_allocations.load(std::memory_order_relaxed);
-    TapRewardManager::Instance->GetTapReward(glm::vec3(200.0f + (frame * 37) % 900, 150.0f + (frame * 53) % 450, 0.0f));
+    // What a plain tap on the map does: the ring at the finger and the paid tap.
+    const glm::vec3 at(200.0f + static_cast<float>((frame * 37) % 900), 150.0f + static_cast<float>((frame * 53) % 450),
+                       0.0f);
+    UIFxController::Instance->GetTapRing(glm::vec2(at));
+    TapRewardManager::Instance->GetTapReward(at);
     const long long tap = g_allocations.load(std::memory_order_relaxed) - before;
     PlayerStat& p = UserData::GetPlayerData();
     if (frame % 60 == 0) p.SetCurrentGold(p.CurrentGold() + p.SecGold());
-    if (frame % 10 == 0) UIFxController::Instance->GetRaiseGoldSetParent(&building->transform(), p.SecGold(), true, true);
+    if (frame % 10 == 0)
+      UIFxController::Instance->GetRaiseGoldSetParent(&building->transform(), p.SecGold(), true, true);
     if (frame % 30 == 0) {
       UIFxController::Instance->GetReinforceSetParent(RewardType::Gold, &building->transform(), "+1.23X!!");
       FxManager::Instance->GetUpgradeComplete_3x3(glm::vec3(frame % 7, 0.0f, 3.0f));

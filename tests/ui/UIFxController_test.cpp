@@ -74,7 +74,7 @@ TEST_F(UIFxTest, FlyingGoldReachesTheCounterAfterOnePointSevenAndHidesAtTwo) {
   EXPECT_NEAR(at.x, e->flyTo.x, 1.0f);
   EXPECT_NEAR(at.y, e->flyTo.y, 1.0f);
   EXPECT_GT(e->flyTo.y, 100.0f);  // the counter is up at the top
-  game.Run(0.2);  // 1.95 s
+  game.Run(0.2);                  // 1.95 s
   EXPECT_TRUE(e->effect->activeSelf());
   game.Run(0.1);
   EXPECT_FALSE(e->effect->activeSelf());
@@ -122,6 +122,19 @@ TEST_F(UIFxTest, ReinforceLabelsTakeThePoolOfTheirKind) {
   EXPECT_TRUE(fx->reinGoldFx.activeList.empty());
 }
 
+TEST_F(UIFxTest, EveryTapLeavesAShortRing) {
+  EXPECT_EQ(fx->tapFx.count(), 5);
+  fx->GetTapRing({640.0f, 360.0f});
+  ASSERT_EQ(fx->tapFx.activeList.size(), 1u);
+  eng::GameObject* ring = fx->tapFx.activeList[0]->effect;
+  EXPECT_TRUE(ring->activeSelf());
+  game.Run(0.2);
+  EXPECT_GT(ring->transform().localScale().x, 0.8f);  // widening
+  game.Run(0.25);
+  EXPECT_FALSE(ring->activeSelf());
+  EXPECT_EQ(fx->tapFx.deactiveList.size(), 5u);
+}
+
 class WorldFxTest : public ::testing::Test {
  protected:
   testenv::HeadlessGame game;
@@ -133,8 +146,8 @@ class WorldFxTest : public ::testing::Test {
 };
 
 TEST_F(WorldFxTest, BurstsComeFromWarmPoolsAndReturnWhenTheirParticlesEnd) {
-  for (auto* pool : {&fx->upgradeComplete_1x1, &fx->upgradeComplete_3x3, &fx->buildSmallFx, &fx->buildMediumFx,
-                     &fx->buildLargeFx}) {
+  for (auto* pool :
+       {&fx->upgradeComplete_1x1, &fx->upgradeComplete_3x3, &fx->buildSmallFx, &fx->buildMediumFx, &fx->buildLargeFx}) {
     EXPECT_EQ(pool->deactiveList.size(), 3u) << pool->name;
     for (eng::GameObject* g : pool->deactiveList) EXPECT_EQ(g->name(), pool->name);
   }
