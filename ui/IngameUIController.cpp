@@ -4,6 +4,7 @@
 
 #include "core/EgyptState.h"
 #include "core/Ulimf.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -199,11 +200,28 @@ void IngameUIController::TutorialDeactiveButtons(bool show) {
   if (achievementButton) achievementButton->gameObject()->SetActive(show);
 }
 
+void IngameUIController::FreeRewardTimers() {
+  PlayerStat& p = UserData::GetPlayerData();
+  const EgyptState* s = EgyptState::Instance;
+  if (!s) return;
+  const DateTime now(eng::GetDevice().LocalNowTicks());
+  if (!p.isAdsGem) {
+    remainFreeGemTime = TimeSpan::FromMinutes(s->gem_freetime()) - (now - p.lastAdsGemTime);
+    // The shop's free-gem button follows when the shop window is built.
+    if (remainFreeGemTime < TimeSpan()) p.isAdsGem = true;
+  }
+  if (!p.isAdsGacha && !p.isAllAnimal) {
+    remainFreeGachaTime = TimeSpan::FromMinutes(s->gacha_freetime()) - (now - p.lastAdsGachaTime);
+    if (remainFreeGachaTime < TimeSpan()) p.isAdsGacha = true;
+  }
+}
+
 void IngameUIController::Update() {
   // The solar production has no event of its own: its text is compared each frame (and only
   // re-shaped when it changes).
   RenewalSolarProductText();
   if (!TutorialComplete() || !GameManager::Instance || !GameManager::Instance->isGameStart) return;
+  FreeRewardTimers();
   const PlayerStat& p = UserData::GetPlayerData();
   if (shopNotice && shopNotice->activeSelf() != p.isAdsGem) shopNotice->SetActive(p.isAdsGem);
   const bool gacha = p.isAdsGacha && !p.isAllAnimal;

@@ -5,6 +5,7 @@
 // when the text of its value changes.
 #include <string>
 
+#include "core/DateTime.h"
 #include "engine/Event.h"
 #include "engine/SingletonBehaviour.h"
 
@@ -32,6 +33,9 @@ class IngameUIController : public eng::SingletonBehaviour<IngameUIController> {
   void SetTimeFestaRemainTime(int sec);
   void SetAutoTapRemainTime(int sec);
   void TutorialDeactiveButtons(bool show);
+  // The free gems' and free gacha's countdowns (every frame once the game runs): each offer
+  // comes back when its balance-table minutes have passed since it was last taken.
+  void FreeRewardTimers();
 
   // "MM:SS" below an hour, "HH:MM:SS" from an hour up (negative counts as 0).
   static std::string RemainTimeText(int sec);
@@ -63,6 +67,11 @@ class IngameUIController : public eng::SingletonBehaviour<IngameUIController> {
   eng::Button* achievementButton = nullptr;
   eng::Button* captureButton = nullptr;
   eng::GameObject* captureRedDot = nullptr;
+
+  // Time left until the free gems / the free gacha (device clock; read by the shop and the animal
+  // list).
+  TimeSpan remainFreeGemTime;
+  TimeSpan remainFreeGachaTime;
 
   // How many times a counter's text was re-shaped (tests, benchmark).
   int textChanges = 0;

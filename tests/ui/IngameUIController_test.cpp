@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
@@ -72,6 +73,28 @@ TEST_F(IngameUITest, TheFestivalMultipliesThePerSecondGold) {
   p.isLuxorBuff = false;
   hud->RenewalSecGoldText();
   EXPECT_EQ(hud->secGoldText->text(), "+100/s");
+}
+
+TEST_F(IngameUITest, FreeGemsAndGachaComeBackAfterTheirMinutes) {
+  eng::ManualDevice device;
+  eng::SetDevice(&device);
+  PlayerStat& p = UserData::GetPlayerData();
+  p.isAdsGem = false;
+  p.isAdsGacha = false;
+  p.lastAdsGemTime = DateTime(device.LocalNowTicks());
+  p.lastAdsGachaTime = DateTime(device.LocalNowTicks());
+  hud->FreeRewardTimers();
+  EXPECT_EQ(hud->remainFreeGemTime, TimeSpan::FromMinutes(game.table().gem_freetime()));
+  device.AdvanceSeconds(game.table().gem_freetime() * 60.0 + 1.0);
+  hud->FreeRewardTimers();
+  EXPECT_TRUE(p.isAdsGem);
+  EXPECT_EQ(p.isAdsGacha, game.table().gacha_freetime() <= game.table().gem_freetime());
+  p.isAllAnimal = true;  // every animal at its maximum: no free gacha to offer
+  p.isAdsGacha = false;
+  device.AdvanceSeconds(game.table().gacha_freetime() * 60.0 + 1.0);
+  hud->FreeRewardTimers();
+  EXPECT_FALSE(p.isAdsGacha);
+  eng::SetDevice(nullptr);
 }
 
 TEST(IngameUIText, CountdownsSwitchToHoursAtOneHour) {
