@@ -144,7 +144,15 @@ bool UIFxController::WorldToCanvas(glm::vec3 world, glm::vec2* out) const {
 
 glm::vec2 UIFxController::PlaceOf(eng::Transform* t, glm::vec3 offset) const {
   glm::vec2 at = CanvasSize() * 0.5f;
-  if (t) WorldToCanvas(t->position() + offset, &at);
+  if (!t) return at;
+  // An element of a screen canvas is placed where it is drawn; anything else (a building, a
+  // world canvas's icon) where the camera sees it.
+  eng::GameObject* g = t->gameObject();
+  auto* canvas = g ? g->GetComponentInParent<eng::Canvas>() : nullptr;
+  if (canvas && canvas->renderMode == eng::Canvas::RenderMode::ScreenSpaceOverlay &&
+      g->GetComponent<eng::RectTransform>())
+    return UIAnchorToCanvas(CanvasPoint(g)) + glm::vec2(offset);
+  WorldToCanvas(t->position() + offset, &at);
   return at;
 }
 

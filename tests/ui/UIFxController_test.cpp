@@ -102,6 +102,16 @@ TEST_F(UIFxTest, TheIconFollowsTheRewardTypeAndNoneShowsNone) {
   EXPECT_EQ(none->amountText->text(), "x2");
 }
 
+TEST_F(UIFxTest, AParentOnTheInterfaceIsPlacedWhereItIsDrawn) {
+  // The gem counter of the HUD: the figure goes over it, not where a camera would put its
+  // transform (a HUD has no world position).
+  eng::GameObject* gem = IngameUIController::Instance->gemText->gameObject();
+  fx->GetRaiseGoodsSetParent(&gem->transform(), RewardType::Gem, "x10", false);
+  UIFxController::RaiseEffect* e = fx->goodsFx.activeList.at(0);
+  EXPECT_GT(e->start.y, 600.0f);  // up in the top bar
+  EXPECT_GT(e->start.x, 700.0f);  // right of the middle, where the gems are
+}
+
 TEST_F(UIFxTest, DelayedRaisesWaitTheirTime) {
   fx->GetRaiseGoodsUIAnchorDelay(glm::vec3(10.0f), RewardType::Gem, "x5", 0.5f, false);
   game.Run(0.4);
