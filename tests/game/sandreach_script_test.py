@@ -347,6 +347,15 @@ def case_hud_taps(run):
     rows, ch = png[3], png[2]
     dark = sum(1 for x in range(380, 900, 4) if max(rows[60][x * ch:x * ch + 3]) < 120)
     check(dark > 40, "no counter plates along the top (%d dark pixels)" % dark)
+    # A new player has no special building yet: the same taps leave their rings and pay nothing,
+    # so the solar power ends as in a run of the same length without taps (a tap takes two frames).
+    rc, out, tapped = run.run("new-player-taps", READY + "".join("tap %d %d\nwait 0.1\n" % t for t in taps))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    rc, out, idle = run.run("new-player-idle", READY + "wait 0.0333\nwait 0.1\n" * len(taps))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check(abs(tapped["gameSeconds"] - idle["gameSeconds"]) < 0.02, "runs of different lengths")
+    check(tapped["record"]["solar"]["exact"] == idle["record"]["solar"]["exact"],
+          "a new player's taps paid: %s against %s" % (tapped["record"]["solar"], idle["record"]["solar"]))
 
 
 def main():
