@@ -50,7 +50,9 @@ void InputState::BeginFrame() {
   // Things that changed state this frame. A second change of the same finger, button or key
   // waits for the next frame, and so does everything queued after it for that same thing.
   std::set<std::pair<int, int>> changed, blocked;
-  std::deque<Event> later;
+  // Kept between frames (as the queue is), so a frame allocates nothing once both have grown.
+  std::vector<Event>& later = later_;
+  later.clear();
   auto defer = [&](const Event& e, std::pair<int, int> key) {
     blocked.insert(key);
     later.push_back(e);

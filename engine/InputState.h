@@ -1,7 +1,6 @@
 #pragma once
 // The input of one application: queued events and the state of the current frame.
 #include <array>
-#include <deque>
 #include <vector>
 
 #include "engine/Input.h"
@@ -35,7 +34,8 @@ class InputState {
   std::array<bool, static_cast<int>(Key::Count)> keys{}, keysDown{}, keysUp{};
 
  private:
-  std::deque<Event> queue_;
+  std::vector<Event> queue_;
+  std::vector<Event> later_;
 };
 
 }  // namespace eng

@@ -11,18 +11,23 @@
 #include "engine/render/WorldRenderer.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
+#include "game/AutoTapManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
 #include "game/SolarPowerManager.h"
+#include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
+#include "ui/FxManager.h"
+#include "ui/IngameUIController.h"
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
 #include "world/VillageBuildUIController.h"
+#include "ui/UIFxController.h"
 
 namespace GameScenes {
 
@@ -74,6 +79,12 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
   AlertTextUIController::Create();
+  // The HUD, the reward effects and tapping.
+  IngameUIController::Create();
+  UIFxController::Create();
+  eng::GameObject::Create("FxManager")->AddComponent<FxManager>();
+  eng::GameObject::Create("TapRewardManager")->AddComponent<TapRewardManager>();
+  eng::GameObject::Create("AutoTapManager")->AddComponent<AutoTapManager>();
 }
 
 }  // namespace GameScenes

@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "player/UserData.h"
+#include "ui/UIFxController.h"
 
 void TapRewardManager::TapRewardCalculator() {
   const PlayerStat& p = UserData::GetPlayerData();
@@ -17,9 +18,12 @@ void TapRewardManager::TapRewardCalculator() {
   }
   tapReward = sum;
   isTapReward = any;
+  tapRewardText_ = Ulimf::UlimfToString(tapReward);
 }
 
-void TapRewardManager::GetTapReward(glm::vec3 /*pos*/) {
+void TapRewardManager::GetTapReward(glm::vec3 pos) {
+  if (UIFxController* fx = UIFxController::Instance)
+    fx->GetRaiseGoods_2(glm::vec2(pos), RewardType::Solar, tapRewardText_, true);
   PlayerStat& p = UserData::GetPlayerData();
   p.SetCurrentSolar(p.CurrentSolar() + tapReward);
   p.GetDailyQuestCount(QuestType::Daily_ManualTap, false);

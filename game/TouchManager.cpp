@@ -1,5 +1,7 @@
 #include "game/TouchManager.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -14,6 +16,7 @@
 #include "game/TitleCameraMover.h"
 #include "quests/TutorialManager.h"
 #include "ui/CaptureUIController.h"
+#include "ui/UIFxController.h"
 #include "world/BuildingController.h"
 #include "world/PyramidController.h"
 #include "world/PyramidUpgradeUIController.h"
@@ -196,7 +199,11 @@ void TouchManager::TouchEndAt(glm::vec2 pos) {
   }
   // The plain tap pays the tap reward, placed on the interface's 1280 x 720 canvas.
   if (isWorldUITouched) return;  // a map icon's touch never pays
+  const glm::vec3 at(pos.x * 1280.0f / std::max(1.0f, _screenSize.x), pos.y * 720.0f / std::max(1.0f, _screenSize.y),
+                     0.0f);
+  // Every plain tap answers with a ring of light, also before any building earns tap rewards.
+  if (UIFxController::Instance) UIFxController::Instance->GetTapRing(glm::vec2(at));
   TapRewardManager* reward = TapRewardManager::Instance;
   if (!reward || !reward->IsTapReward()) return;
-  reward->GetTapReward(glm::vec3(pos.x * 1280.0f / _screenSize.x, pos.y * 720.0f / _screenSize.y, 0.0f));
+  reward->GetTapReward(at);
 }

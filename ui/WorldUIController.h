@@ -1,14 +1,34 @@
 #pragma once
-// The icons over the map (pigeon, offline gold, auto-tap, animal rewards).
-// Not built yet: the icons only keep whether they are shown.
-
+// The four icons of timed rewards beside the map: offline gold, the festival, auto-tap and the
+// pigeons. All start hidden; the parts that own them show and hide them with a pop.
 #include "engine/SingletonBehaviour.h"
+
+namespace eng {
+class Button;
+class GameObject;
+}  // namespace eng
 
 class WorldUIController : public eng::SingletonBehaviour<WorldUIController> {
  public:
-  void PigeonIcon(bool on) { isPigeonIcon = on; }
-  void DormantGoldIcon(bool on) { isDormantGoldIcon = on; }
+  static constexpr float kPopTime = 0.3f;
 
-  bool isPigeonIcon = false;
+  void DormantGoldIcon(bool show);
+  void LuxorBuffIcon(bool show);
+  void AutoTapIcon(bool show);
+  void PigeonIcon(bool show);
+
+  eng::Button* dormantGoldButton = nullptr;
+  eng::Button* luxorBuffButton = nullptr;
+  eng::Button* autoTapButton = nullptr;
+  eng::Button* pigeonButton = nullptr;
+
   bool isDormantGoldIcon = false;
+  bool isLuxorBuffIcon = false;
+  bool isAutoTapIcon = false;
+  bool isPigeonIcon = false;
+
+  void Awake() override;
+
+ private:
+  void Pop(eng::Button* button, bool show);
 };

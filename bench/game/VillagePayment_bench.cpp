@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/EgyptState.h"
+#include "bench/game/AllocationCount.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,17 +22,6 @@
 #include "world/AllVillageContainer.h"
 #include "world/VillageController.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -75,14 +65,14 @@ void BM_LateGamePayments(benchmark::State& state) {
   for (int t = 0; t < 10; ++t) all->Initialize(static_cast<VillageType>(t));
   solar->SolarPowerCalculator();
 
-  const long before = g_allocs.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     for (VillageController* v : all->villageCont) v->Tick(1.0f);
     solar->Tick(1.0f);
     benchmark::DoNotOptimize(p.currentGold);
   }
   state.counters["allocs/op"] =
-      benchmark::Counter(double(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(AllocationCount() - before), benchmark::Counter::kAvgIterations);
   state.counters["gold groups"] = double(p.currentGold.GetLength());
   app.reset();
 }

@@ -28,6 +28,7 @@ struct Voice {
   std::shared_ptr<AudioClip> clip;  // keeps the samples alive while the channel plays them
   Mix_Chunk* chunk = nullptr;
   float volumeScale = 1.0f;
+  bool loop = false;
 };
 
 struct State {
@@ -229,10 +230,18 @@ uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> 
         Mix_Volume(c, 0);
         return Mix_PlayChannel(c, chunk, loop ? -1 : 0);
       }
-    return -1;
+    // Every channel busy: a burst of one-shots (taps, coins) takes over the oldest one-shot, so
+    // the newest sound is heard and nothing is logged per sound.
+    int oldest = -1;
+    for (int c = 0; c < static_cast<int>(s.voices.size()); ++c)
+      if (!s.voices[c].loop && (oldest < 0 || s.voices[c].id < s.voices[oldest].id)) oldest = c;
+    if (oldest < 0) return -1;
+    Mix_HaltChannel(oldest);
+    Mix_Volume(oldest, 0);
+    return Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
   }();
   if (ch < 0) {
-    Log::Warning("Audio: every channel busy, dropped " + clip->path());
+    Log::Warning("Audio: every channel busy with loops, dropped " + clip->path());
     return 0;
   }
   Voice& v = s.voices[ch];
@@ -241,6 +250,7 @@ uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> 
   v.clip = std::move(clip);
   v.chunk = chunk;
   v.volumeScale = volumeScale;
+  v.loop = loop;
   ApplyGain(ch);
   if (s.listenerPaused && owner && !owner->ignoreListenerPause) Mix_Pause(ch);
   return v.id;

@@ -2,7 +2,7 @@
 """Plays --script runs of the real sandreach binary and checks their --dump-state and screenshots.
 
 usage: sandreach_script_test.py BINARY WORKDIR CASE
-CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse | first-village
+CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse | first-village | hud-taps
 """
 import json
 import os
@@ -362,6 +362,51 @@ screenshot built.png
     check_map_frame(run.path("first-village", "built.png"), expect_dialog=False)
 
 
+def fixture(run, name, *options):
+    """A settings file holding a record made by record_fixture, for the run `name`."""
+    tool = os.environ.get("SANDREACH_RECORD_FIXTURE")
+    check(tool and os.path.exists(tool), "SANDREACH_RECORD_FIXTURE does not name the record_fixture tool")
+    folder = os.path.join(run.workdir, name)
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([tool, os.path.join(folder, "settings.db")] + list(options), check=True)
+
+
+def exact_int(amount):
+    """The whole part of a dumped amount (its digit groups, least significant first)."""
+    return sum(g * 1000 ** i for i, g in enumerate(amount["exact"]["intList"]))
+
+
+def case_hud_taps(run):
+    # A player past the tutorial with the pigeon house (level 1) and the store (level 2): one tap
+    # pays tap_default + (tap_default + tap_up) = 3 solar power. Five taps on open sand.
+    fixture(run, "hud-taps", "--tutorial-clear", "--built", "0:1", "--built", "3:2", "--gold", "12345", "--gems", "42")
+    taps = [(400, 520), (900, 520), (1100, 520), (180, 385), (660, 460)]
+    script = READY + "".join("tap %d %d\nwait 0.1\n" % t for t in taps) + "screenshot hud.png\nwait 1.5\n"
+    rc, out, state = run.run("hud-taps", script)
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check(state["isGameStart"], "the game did not start")
+    check_record(state)
+    solar = exact_int(state["record"]["solar"])
+    print("solar after %d taps: %d" % (len(taps), solar))
+    check(solar >= 3 * len(taps), "the taps paid %d solar power, not %d" % (solar, 3 * len(taps)))
+    check(state["record"]["gems"] == 42, "gems %s" % state["record"]["gems"])
+    check_map_frame(run.path("hud-taps", "hud.png"), expect_dialog=False)
+    # The HUD is drawn: the dark plates of the counters along the top middle.
+    png = read_png(run.path("hud-taps", "hud.png"))
+    rows, ch = png[3], png[2]
+    dark = sum(1 for x in range(380, 900, 4) if max(rows[60][x * ch:x * ch + 3]) < 120)
+    check(dark > 40, "no counter plates along the top (%d dark pixels)" % dark)
+    # A new player has no special building yet: the same taps leave their rings and pay nothing,
+    # so the solar power ends as in a run of the same length without taps (a tap takes two frames).
+    rc, out, tapped = run.run("new-player-taps", READY + "".join("tap %d %d\nwait 0.1\n" % t for t in taps))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    rc, out, idle = run.run("new-player-idle", READY + "wait 0.0333\nwait 0.1\n" * len(taps))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check(abs(tapped["gameSeconds"] - idle["gameSeconds"]) < 0.02, "runs of different lengths")
+    check(tapped["record"]["solar"]["exact"] == idle["record"]["solar"]["exact"],
+          "a new player's taps paid: %s against %s" % (tapped["record"]["solar"], idle["record"]["solar"]))
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -369,7 +414,7 @@ def main():
     binary, workdir, case = sys.argv[1:]
     cases = {"quit-prompt": case_quit_prompt, "interface-taps": case_interface_taps, "camera": case_camera,
              "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse,
-             "first-village": case_first_village}
+             "first-village": case_first_village, "hud-taps": case_hud_taps}
     if case not in cases:
         print("unknown case " + case)
         return 2

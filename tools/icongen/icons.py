@@ -711,6 +711,34 @@ def button_maxlevel():
     return plate(None, None, "url(#gold)", "#FFF3C4")
 
 
+# ------------------------------------------------------------------ effect particles (64 x 64)
+
+def fx_coin():
+    """One spinning coin of a reward burst: the gold coin, no shadow, tilted a little."""
+    return svg(f'<g transform="translate(32,32) scale(0.46) translate(-64,-64)">{coin(64, 64, 52)}</g>', 64, 64)
+
+
+def fx_sparkle():
+    """A four-pointed glint with a warm halo, for level-ups and completion bursts."""
+    return svg('<circle cx="32" cy="32" r="30" fill="url(#glow)"/>' + star(32, 32, 26, "#FFFFFF", 1.0) +
+               star(32, 32, 14, "#FFF3C4", 1.0), 64, 64)
+
+
+def fx_dust():
+    """A soft puff of sand for build clouds: overlapping rounded lobes, lighter on top."""
+    lobes = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}" opacity="{o}"/>' for x, y, r, c, o in [
+        (22, 38, 16, "#C9AB72", 0.85), (42, 38, 16, "#C9AB72", 0.85), (32, 28, 18, "#E9D3A0", 0.9),
+        (20, 30, 10, "#F3E4BE", 0.8), (44, 29, 11, "#F3E4BE", 0.8), (32, 22, 10, "#FBF0D4", 0.9)])
+    return svg(lobes, 64, 64)
+
+
+def fx_ring():
+    """The ring of light a tap leaves on the map."""
+    return svg('<circle cx="32" cy="32" r="24" fill="none" stroke="#FFF3C4" stroke-width="6" opacity="0.95"/>'
+               '<circle cx="32" cy="32" r="24" fill="none" stroke="#F5A52A" stroke-width="2" opacity="0.9"/>'
+               '<circle cx="32" cy="32" r="14" fill="url(#glow)"/>', 64, 64)
+
+
 ICONS = {
     "gold": gold, "solar": solar, "gem": gem, "ticket": ticket, "festival": festival,
     "autotap": autotap, "shop": shop, "mission": mission, "settings": settings,
@@ -733,6 +761,8 @@ ICONS = {
     "panel_frame": panel_frame, "panel_header": panel_header, "button_active": button_active,
     "button_inactive": button_inactive, "button_build": button_build,
     "button_maxlevel": button_maxlevel,
+    # reward effect particles
+    "fx_coin": fx_coin, "fx_sparkle": fx_sparkle, "fx_dust": fx_dust, "fx_ring": fx_ring,
 }
 
 

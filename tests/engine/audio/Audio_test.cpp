@@ -181,6 +181,22 @@ TEST_F(AudioTest, StoppedVoiceIsNotMistakenForTheNextOneOnItsChannel) {
   EXPECT_EQ(eng::Audio::PlayingVoiceCount(), 1);
 }
 
+TEST_F(AudioTest, ABurstOfOneShotsTakesOverTheOldestAndSparesLoops) {
+  ASSERT_TRUE(eng::Audio::Open());
+  auto* music = NewSource("Sounds/long");
+  music->loop = true;
+  music->Play();
+  auto* s = NewSource("Sounds/long");
+  auto clip = eng::AudioClip::Load("Sounds/long");
+  std::vector<uint64_t> voices;
+  for (int i = 0; i < 60; ++i) voices.push_back(s->PlayOneShot(clip));  // more than there are channels
+  for (uint64_t v : voices) EXPECT_NE(v, 0u);
+  EXPECT_TRUE(eng::Audio::VoicePlaying(voices.back()));
+  EXPECT_FALSE(eng::Audio::VoicePlaying(voices.front()));  // the oldest one-shot gave way
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_FALSE(eng::Log::RecentContains("busy"));
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndEndWithTheirObject) {
   ASSERT_TRUE(eng::Audio::Open());
   auto* s = NewSource("Sounds/long");
