@@ -19,8 +19,8 @@ class Constants_ {
   // Big number: base of one digit group, step of the displayed amount, unit letters.
   static constexpr int Range = 1000;
   static constexpr Decimal ShownRange = Decimal::FromBits(1, 0, 0, 2u << Decimal::ScaleShift);  // 0.01
-  static constexpr int ASCII_Alphabet = 65;        // 'A'
-  static constexpr int ASCII_Alphabet_Range = 90;  // 'Z'
+  static constexpr int ASCII_Alphabet = 65;                                                     // 'A'
+  static constexpr int ASCII_Alphabet_Range = 90;                                               // 'Z'
   static constexpr int Alphabet_Amount = 26;
 
   static constexpr int villageDesignLevelNum = 9;

@@ -60,14 +60,38 @@ std::string DateTime::Format(const std::string& pattern) const {
   char buf[8];
   for (size_t i = 0; i < pattern.size();) {
     auto starts = [&](const char* tok) { return pattern.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
-    if (starts("yyyy")) { std::snprintf(buf, sizeof buf, "%04d", d.year); out += buf; i += 4; }
-    else if (starts("MM")) { std::snprintf(buf, sizeof buf, "%02d", d.month); out += buf; i += 2; }
-    else if (starts("dd")) { std::snprintf(buf, sizeof buf, "%02d", d.day); out += buf; i += 2; }
-    else if (starts("HH")) { std::snprintf(buf, sizeof buf, "%02d", Hour()); out += buf; i += 2; }
-    else if (starts("mm")) { std::snprintf(buf, sizeof buf, "%02d", Minute()); out += buf; i += 2; }
-    else if (starts("ss")) { std::snprintf(buf, sizeof buf, "%02d", Second()); out += buf; i += 2; }
-    else if (starts("fff")) { std::snprintf(buf, sizeof buf, "%03d", Millisecond()); out += buf; i += 3; }
-    else { out += pattern[i]; ++i; }
+    if (starts("yyyy")) {
+      std::snprintf(buf, sizeof buf, "%04d", d.year);
+      out += buf;
+      i += 4;
+    } else if (starts("MM")) {
+      std::snprintf(buf, sizeof buf, "%02d", d.month);
+      out += buf;
+      i += 2;
+    } else if (starts("dd")) {
+      std::snprintf(buf, sizeof buf, "%02d", d.day);
+      out += buf;
+      i += 2;
+    } else if (starts("HH")) {
+      std::snprintf(buf, sizeof buf, "%02d", Hour());
+      out += buf;
+      i += 2;
+    } else if (starts("mm")) {
+      std::snprintf(buf, sizeof buf, "%02d", Minute());
+      out += buf;
+      i += 2;
+    } else if (starts("ss")) {
+      std::snprintf(buf, sizeof buf, "%02d", Second());
+      out += buf;
+      i += 2;
+    } else if (starts("fff")) {
+      std::snprintf(buf, sizeof buf, "%03d", Millisecond());
+      out += buf;
+      i += 3;
+    } else {
+      out += pattern[i];
+      ++i;
+    }
   }
   return out;
 }

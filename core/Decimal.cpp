@@ -18,22 +18,21 @@ namespace {
 
 using u128 = unsigned __int128;
 
-constexpr uint32_t kPow10[10] = {1u,      10u,      100u,      1000u,      10000u,
-                                 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+constexpr uint32_t kPow10[10] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
 constexpr const uint64_t (&kPow10u64)[20] = pow10::kU64;
 // Powers of ten as the nearest doubles (the same values .NET's conversion tables hold).
-constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
-                                   1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32,
-                                   1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43,
-                                   1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54,
-                                   1e55, 1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64, 1e65,
-                                   1e66, 1e67, 1e68, 1e69, 1e70, 1e71, 1e72, 1e73, 1e74, 1e75, 1e76,
-                                   1e77, 1e78, 1e79, 1e80};
+constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                   1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27,
+                                   1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41,
+                                   1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55,
+                                   1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64, 1e65, 1e66, 1e67, 1e68, 1e69,
+                                   1e70, 1e71, 1e72, 1e73, 1e74, 1e75, 1e76, 1e77, 1e78, 1e79, 1e80};
 
 constexpr u128 kMax96 = (u128(1) << 96) - 1;
 
-[[noreturn]] void ThrowOverflow() { throw DecimalOverflowError("Value was either too large or too small for a Decimal."); }
+[[noreturn]] void ThrowOverflow() {
+  throw DecimalOverflowError("Value was either too large or too small for a Decimal.");
+}
 
 inline u128 Mant(const Decimal& d) { return (u128(d.hi()) << 64) | (u128(d.mid()) << 32) | d.lo(); }
 
@@ -72,9 +71,7 @@ struct Words {
       n -= k;
     }
   }
-  u128 Low128() const {
-    return (u128(w[3]) << 96) | (u128(w[2]) << 64) | (u128(w[1]) << 32) | w[0];
-  }
+  u128 Low128() const { return (u128(w[3]) << 96) | (u128(w[2]) << 64) | (u128(w[1]) << 32) | w[0]; }
 };
 
 int CompareWords(const Words& a, const Words& b) {
@@ -294,9 +291,8 @@ int ParseImpl(std::string_view s, Decimal& out) {
   }
   uint32_t high = 0;
   while ((e > 0 || (c != 0 && e > -28)) &&
-         (high < UINT32_MAX / 10 ||
-          (high == UINT32_MAX / 10 &&
-           (low64 < 0x9999999999999999ull || (low64 == 0x9999999999999999ull && c <= '5'))))) {
+         (high < UINT32_MAX / 10 || (high == UINT32_MAX / 10 && (low64 < 0x9999999999999999ull ||
+                                                                 (low64 == 0x9999999999999999ull && c <= '5'))))) {
     uint64_t tmpLow = uint64_t(uint32_t(low64)) * 10ull;
     uint64_t tmp64 = uint64_t(uint32_t(low64 >> 32)) * 10ull + (tmpLow >> 32);
     low64 = uint32_t(tmpLow) + (tmp64 << 32);
@@ -457,12 +453,9 @@ Decimal Decimal::FromDouble(double input) {
 Decimal Decimal::Parse(std::string_view text) {
   Decimal d;
   switch (ParseImpl(text, d)) {
-    case 0:
-      return d;
-    case 1:
-      throw DecimalFormatError("Input string was not in a correct format.");
-    default:
-      ThrowOverflow();
+    case 0: return d;
+    case 1: throw DecimalFormatError("Input string was not in a correct format.");
+    default: ThrowOverflow();
   }
 }
 

@@ -124,9 +124,7 @@ class Decimal {
   Decimal& operator%=(const Decimal& r) { return *this = *this % r; }
 
   friend bool operator==(const Decimal& l, const Decimal& r) { return Compare(l, r) == 0; }
-  friend std::strong_ordering operator<=>(const Decimal& l, const Decimal& r) {
-    return Compare(l, r) <=> 0;
-  }
+  friend std::strong_ordering operator<=>(const Decimal& l, const Decimal& r) { return Compare(l, r) <=> 0; }
 
   static Decimal Add(const Decimal& l, const Decimal& r, bool subtract) {
     // Same scale, both below 2^64: exact, and the sign rule of the general path (the left

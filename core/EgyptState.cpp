@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 EgyptState* EgyptState::Instance = nullptr;
@@ -29,8 +29,7 @@ bool ParseInt(std::string_view s, int& out) {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size()) return false;
@@ -129,11 +128,16 @@ class EgyptState::Reader {
     const std::string* v = Find(key);
     if (!v) return;
     std::string_view w = Trim(*v);
-    if (w == "ticket") list.push_back(RewardType::Ticket);
-    else if (w == "gold") list.push_back(RewardType::Gold);
-    else if (w == "gem") list.push_back(RewardType::Gem);
-    else if (w == "sun") list.push_back(RewardType::Solar);
-    else Fail(key, "'" + *v + "' is not one of gold, sun, gem, ticket");
+    if (w == "ticket")
+      list.push_back(RewardType::Ticket);
+    else if (w == "gold")
+      list.push_back(RewardType::Gold);
+    else if (w == "gem")
+      list.push_back(RewardType::Gem);
+    else if (w == "sun")
+      list.push_back(RewardType::Solar);
+    else
+      Fail(key, "'" + *v + "' is not one of gold, sun, gem, ticket");
   }
 
   void Fail(const std::string& key, const std::string& what) {
@@ -204,8 +208,8 @@ bool EgyptState::LoadFromText(std::string_view xml, std::string* error, std::str
   sourceName_ = std::string(sourceName);
   pugi::xml_document doc;
   // Declarations, comments and the like are kept as nodes: the table is found by position.
-  unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
-                   pugi::parse_doctype;
+  unsigned flags =
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
   pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_utf8);
   if (!r) {
     if (error) *error = sourceName_ + ":" + std::to_string(LineOf(xml, r.offset)) + ": " + r.description();
@@ -287,8 +291,8 @@ bool EgyptState::ConstantsSetting(std::string* error) {
   }
   SANDREACH_STAT_SCALARS_4(SANDREACH_STAT_READ)
   r.IntList("gacha_per_animal", AnimalCount, t.gacha_per);
-  static const char* const kSkillPrefix[AnimalCount] = {"Skill_cat_",     "Skill_cow_",     "Skill_dog_",
-                                                        "Skill_wolf_",    "Skill_horse_",   "Skill_giraffe_",
+  static const char* const kSkillPrefix[AnimalCount] = {"Skill_cat_",       "Skill_cow_",      "Skill_dog_",
+                                                        "Skill_wolf_",      "Skill_horse_",    "Skill_giraffe_",
                                                         "Skill_elepahant_", "Skill_crocodile_"};
   for (int a = 0; a < AnimalCount && r.ok(); ++a) {
     std::vector<float>& list = t.Skill_animal[static_cast<AnimalType>(a)];
@@ -315,24 +319,28 @@ bool EgyptState::CheckConstraints(std::string* error) const {
   // No value of the table is ever below zero; times, amounts and prices must be above it (a
   // negative wait would make a reward ready at once, a negative amount take from the player).
   static const std::set<std::string> kPositive = {
-      "time_daily",       "opet_time",      "nile_amount_gold", "nile_amount_sun", "nile_reward_time",
-      "tap_default",      "autotap_time",   "small_time",       "normal_time",     "big_time",
-      "gem_freetime",     "gacha_freetime", "gacha_cost0",      "Premium_amount",  "Premium_paid",
-      "Premium_day",      "premium_daily",  "gem0_amount",      "gem1_amount",     "gem2_amount",
-      "gem3_amount",      "gem4_amount",    "gem5_amount",      "gold0_hour",      "gold1_hour",
-      "gold2_hour",       "sun0_hour",      "sun1_hour",        "gold0_gemprice",  "gold1_gemprice",
-      "gold2_gemprice",   "sun0_gemprice",  "sun1_gemprice",    "pigeon_time_gem0", "pigeon_time_gem1",
-      "pigeon_time_gem2", "ticket_buy_ads0", "ticket_amount_ads0", "ticket_amount_ads1", "ticket_amount_ads2",
-      "town_cost_default", "pannel_hour",   "pigeon_amount_gem0", "pigeon_amount_gem1", "pigeon_amount_gem2"};
+      "time_daily",        "opet_time",       "nile_amount_gold",   "nile_amount_sun",    "nile_reward_time",
+      "tap_default",       "autotap_time",    "small_time",         "normal_time",        "big_time",
+      "gem_freetime",      "gacha_freetime",  "gacha_cost0",        "Premium_amount",     "Premium_paid",
+      "Premium_day",       "premium_daily",   "gem0_amount",        "gem1_amount",        "gem2_amount",
+      "gem3_amount",       "gem4_amount",     "gem5_amount",        "gold0_hour",         "gold1_hour",
+      "gold2_hour",        "sun0_hour",       "sun1_hour",          "gold0_gemprice",     "gold1_gemprice",
+      "gold2_gemprice",    "sun0_gemprice",   "sun1_gemprice",      "pigeon_time_gem0",   "pigeon_time_gem1",
+      "pigeon_time_gem2",  "ticket_buy_ads0", "ticket_amount_ads0", "ticket_amount_ads1", "ticket_amount_ads2",
+      "town_cost_default", "pannel_hour",     "pigeon_amount_gem0", "pigeon_amount_gem1", "pigeon_amount_gem2"};
   auto sign = [&](double v, const std::string& key) {
-    if (kPositive.count(key)) require(v > 0, key, "must be positive (a time, an amount or a price)");
-    else require(v >= 0, key, "must not be negative");
+    if (kPositive.count(key))
+      require(v > 0, key, "must be positive (a time, an amount or a price)");
+    else
+      require(v >= 0, key, "must not be negative");
   };
   auto signs = [&](const auto& list, const std::string& base, bool positive) {
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string key = base + std::to_string(i);
-      if (positive) require(list[i] > 0, key, "must be positive (a time, an amount or a price)");
-      else require(list[i] >= 0, key, "must not be negative");
+      if (positive)
+        require(list[i] > 0, key, "must be positive (a time, an amount or a price)");
+      else
+        require(list[i] >= 0, key, "must not be negative");
     }
   };
 #define SANDREACH_STAT_SIGN(type, name, key) sign(static_cast<double>(t.name), key);

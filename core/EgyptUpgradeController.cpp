@@ -77,9 +77,7 @@ void EgyptUpgradeController::GetInfoText(TextElement& text, ToastType _upgradeTy
 
 void EgyptUpgradeController::GetProduct(TextElement& text, ToastType _upgradeType, int _level, int _index) {
   switch (KindOf(_upgradeType)) {
-    case Kind::Village:
-      text.SetLocalized("Time_persec", Shown(Ask(source.villageGoldProduction, _index)));
-      break;
+    case Kind::Village: text.SetLocalized("Time_persec", Shown(Ask(source.villageGoldProduction, _index))); break;
     case Kind::Special:
       if (_index == kHotel)
         SetCapacityText(text, Functions::GetDormantTime(_level));
@@ -105,7 +103,8 @@ void EgyptUpgradeController::GetProductIncreaseProduct(TextElement& text, ToastT
       if (_index == kHotel) {
         SetCapacityText(text, Functions::GetDormantTime(_level) - Functions::GetDormantTime(_level - 1));
       } else {
-        float gain = Functions::GetSpecialBuidlingSolarBuff(_level) - Functions::GetSpecialBuidlingSolarBuff(_level - 1);
+        float gain =
+            Functions::GetSpecialBuidlingSolarBuff(_level) - Functions::GetSpecialBuidlingSolarBuff(_level - 1);
         text.SetLocalized("Mark_multi", FloatText(gain));
       }
       return;
@@ -114,8 +113,7 @@ void EgyptUpgradeController::GetProductIncreaseProduct(TextElement& text, ToastT
       text.SetLocalized("Mark_plussec", gain.ToString());
       return;
     }
-    default:
-      GetProduct(text, _upgradeType, _level, _index);
+    default: GetProduct(text, _upgradeType, _level, _index);
   }
 }
 

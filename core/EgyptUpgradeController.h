@@ -13,15 +13,15 @@
 class EgyptUpgradeController {
  public:
   struct Source {
-    std::function<Ulimf(int village)> villageGoldProduction;     // production at the current level
-    std::function<Ulimf(int village)> villageUpgradeProduct;     // gain of the next level
-    std::function<Ulimf(int village)> villageUpgradeGoldPrice;   // next level, after discounts
+    std::function<Ulimf(int village)> villageGoldProduction;    // production at the current level
+    std::function<Ulimf(int village)> villageUpgradeProduct;    // gain of the next level
+    std::function<Ulimf(int village)> villageUpgradeGoldPrice;  // next level, after discounts
     std::function<Ulimf(int village)> villageUpgradeSolarPrice;
-    std::function<Ulimf()> villageBuildPrice;                    // price of the next village
-    std::function<int()> houseVillageCount;                      // villages built + 1
-    std::function<Ulimf(int building)> specialGoldPrice;         // build prices
+    std::function<Ulimf()> villageBuildPrice;             // price of the next village
+    std::function<int()> houseVillageCount;               // villages built + 1
+    std::function<Ulimf(int building)> specialGoldPrice;  // build prices
     std::function<Ulimf(int building)> specialSolarPrice;
-    std::function<Ulimf(int building)> specialUpgradePrice;      // next level, after discounts
+    std::function<Ulimf(int building)> specialUpgradePrice;  // next level, after discounts
   };
   static Source source;
 
@@ -30,8 +30,7 @@ class EgyptUpgradeController {
   static void GetProduct(TextElement& text, ToastType _upgradeType, int _level, int _index);
   static void GetProductIncreaseProduct(TextElement& text, ToastType _upgradeType, int _level, int _index);
   static void GetSingleCostText(TextElement& text, ToastType _upgradeType, int _level, int _index);
-  static void GetDoubleCostText(TextElement& text1, TextElement& text2, ToastType _upgradeType, int _level,
-                                int _index);
+  static void GetDoubleCostText(TextElement& text1, TextElement& text2, ToastType _upgradeType, int _level, int _index);
 
   // "Mark_time" / "Mark_hour" / "Mark_min" for a Hotel capacity (days are not shown).
   static void SetCapacityText(TextElement& text, const TimeSpan& span);

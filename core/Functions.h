@@ -39,12 +39,18 @@ class Functions {
 
   // Solar power per second of the pyramid at `pyramidLevel` (0..7), before building multipliers.
   static Ulimf SolarPowerProduction(Pyramid_Level pyramidLevel);
-  static Ulimf SolarPowerProduction(int pyramidLevel) { return SolarPowerProduction(static_cast<Pyramid_Level>(pyramidLevel)); }
+  static Ulimf SolarPowerProduction(int pyramidLevel) {
+    return SolarPowerProduction(static_cast<Pyramid_Level>(pyramidLevel));
+  }
   // Prices of the upgrade to `level` (solar 1..7, gold 0..7), rounded to what the panel shows.
   static Ulimf GetPyramidUpgradeSolarPowerPrice(Pyramid_Level level);
   static Ulimf GetPyramidUpgradeGoldPrice(Pyramid_Level level);
-  static Ulimf GetPyramidUpgradeSolarPowerPrice(int level) { return GetPyramidUpgradeSolarPowerPrice(static_cast<Pyramid_Level>(level)); }
-  static Ulimf GetPyramidUpgradeGoldPrice(int level) { return GetPyramidUpgradeGoldPrice(static_cast<Pyramid_Level>(level)); }
+  static Ulimf GetPyramidUpgradeSolarPowerPrice(int level) {
+    return GetPyramidUpgradeSolarPowerPrice(static_cast<Pyramid_Level>(level));
+  }
+  static Ulimf GetPyramidUpgradeGoldPrice(int level) {
+    return GetPyramidUpgradeGoldPrice(static_cast<Pyramid_Level>(level));
+  }
 
   // Build prices of a special building, rounded for display (gold from the unrounded solar).
   static Ulimf GetSpecialBuildingGoldPrice(SpecialBuildingType type);

@@ -106,4 +106,3 @@ enum class QuestType : int32_t {
 };
 
 enum class QuestCategorize : int32_t { None = 0, Daily = 1, Build = 2, Upgrade = 3 };
-

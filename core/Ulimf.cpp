@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include "core/Constants_.h"
@@ -20,7 +20,7 @@ constexpr const uint64_t (&kPow10)[20] = pow10::kU64;
 // v / 10^s with a constant divisor per scale, which compiles to a multiply instead of a divide.
 inline uint64_t DivPow10(uint64_t v, int s) {
   switch (s) {
-  // clang-format off
+    // clang-format off
 #define SR_CASE(n) \
   case n:          \
     return v / kPow10[n];
@@ -28,9 +28,8 @@ inline uint64_t DivPow10(uint64_t v, int s) {
     SR_CASE(9) SR_CASE(10) SR_CASE(11) SR_CASE(12) SR_CASE(13) SR_CASE(14) SR_CASE(15) SR_CASE(16)
     SR_CASE(17) SR_CASE(18) SR_CASE(19)
 #undef SR_CASE
-    // clang-format on
-    default:
-      return 0;
+        // clang-format on
+        default : return 0;
   }
 }
 
@@ -196,11 +195,11 @@ inline bool AddRemaindersFast(const Decimal& lr, const Decimal& rr, int32_t& gro
   if (rr.Scale() < lr.Scale()) std::swap(a, b);
   const int diff = b->Scale() - a->Scale();
   if (diff > 9) return false;
-  static constexpr uint64_t kLimit[10] = {
-      (uint64_t(1) << 62) / kPow10[0], (uint64_t(1) << 62) / kPow10[1], (uint64_t(1) << 62) / kPow10[2],
-      (uint64_t(1) << 62) / kPow10[3], (uint64_t(1) << 62) / kPow10[4], (uint64_t(1) << 62) / kPow10[5],
-      (uint64_t(1) << 62) / kPow10[6], (uint64_t(1) << 62) / kPow10[7], (uint64_t(1) << 62) / kPow10[8],
-      (uint64_t(1) << 62) / kPow10[9]};
+  static constexpr uint64_t kLimit[10] = {(uint64_t(1) << 62) / kPow10[0], (uint64_t(1) << 62) / kPow10[1],
+                                          (uint64_t(1) << 62) / kPow10[2], (uint64_t(1) << 62) / kPow10[3],
+                                          (uint64_t(1) << 62) / kPow10[4], (uint64_t(1) << 62) / kPow10[5],
+                                          (uint64_t(1) << 62) / kPow10[6], (uint64_t(1) << 62) / kPow10[7],
+                                          (uint64_t(1) << 62) / kPow10[8], (uint64_t(1) << 62) / kPow10[9]};
   uint64_t am = Low64(*a);
   if (am >= kLimit[diff]) return false;
   am *= kPow10[diff];
@@ -291,7 +290,7 @@ void SubMultiplyScaled(const Ulimf& x, const Decimal& f, Ulimf& res) {
 
 void SubMultiplySmall(const Ulimf& x, const Decimal& f, Ulimf& res) {
   switch (f.Scale()) {
-  // clang-format off
+    // clang-format off
 #define SR_CASE(n) \
   case n:          \
     return SubMultiplyScaled<n>(x, f, res);
@@ -588,9 +587,9 @@ template <int S>
   // is the fraction of x[0] * f; when that product is whole, the zero left by taking off its
   // integer part carries a minus sign, as the decimal subtraction leaves it.
   const uint32_t sign = (frac == 0 && whole != 0) ? Decimal::SignMask : 0u;
-  out.remainder = fm == 0 ? Decimal()
-                          : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
-                                              sign | (uint32_t(S) << Decimal::ScaleShift));
+  out.remainder =
+      fm == 0 ? Decimal()
+              : Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0, sign | (uint32_t(S) << Decimal::ScaleShift));
   TrimHighZeros(list);
   return true;
 }
@@ -602,7 +601,7 @@ template <int S>
 inline bool TryMultiplyEveryday(const Ulimf& x, const Decimal& v, Ulimf& out) {
   if (v.IsNegative() || v.hi() != 0 || x.intList.empty()) return false;
   switch (v.Scale()) {
-  // clang-format off
+    // clang-format off
 #define SR_CASE(n) \
   case n:          \
     return MultiplyEveryday<n>(x, v, out);
@@ -741,7 +740,6 @@ size_t StepsText(int64_t steps, char* out) {
 }
 
 }  // namespace
-
 
 Ulimf::Ulimf(const Decimal& value) {
   int32_t t;
@@ -915,9 +913,7 @@ bool operator!=(const Decimal& l, const Ulimf& r) { return !Same(Operand(l), r);
 
 Ulimf Ulimf::Add(const Ulimf& l, const Ulimf& r) { return l + r; }
 Ulimf Ulimf::Add(const Ulimf& ulimf, const Decimal& value) { return ulimf + value; }
-Ulimf Ulimf::Add(const Ulimf& ulimf, const Decimal& value, std::string_view unit) {
-  return ulimf + Ulimf(unit, value);
-}
+Ulimf Ulimf::Add(const Ulimf& ulimf, const Decimal& value, std::string_view unit) { return ulimf + Ulimf(unit, value); }
 Ulimf Ulimf::Minus(const Ulimf& l, const Ulimf& r) { return l - r; }
 Ulimf Ulimf::Minus(const Ulimf& ulimf, const Decimal& value) { return ulimf - value; }
 Ulimf Ulimf::Minus(const Decimal& value, const Ulimf& ulimf) { return value - ulimf; }
@@ -983,10 +979,11 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
       if (index == 0) {
         if (pm < p10) {
           // p itself; a zero product of a wide fraction is a plain zero
-          res.remainder = (pm == 0 && (fm >> 32) != 0)
-                              ? Decimal()
-                              : Decimal::FromBits(uint32_t(pm), uint32_t(uint64_t(pm) >> 32), 0,
-                                                  (pneg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+          res.remainder =
+              (pm == 0 && (fm >> 32) != 0)
+                  ? Decimal()
+                  : Decimal::FromBits(uint32_t(pm), uint32_t(uint64_t(pm) >> 32), 0,
+                                      (pneg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
         } else {
           const u128 tw = pm / p10;
           const uint64_t t = uint64_t(tw);
@@ -1000,8 +997,9 @@ Ulimf Ulimf::SubMultiply(const Ulimf& x, const Decimal& f) {
           g[0] += whole;
           // p - trunc(p); an exact integer leaves a zero signed as the decimal subtraction signs it
           const bool remNeg = frac != 0 ? pneg : (scale == 0 ? pneg : !pneg);
-          res.remainder = Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
-                                            (remNeg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
+          res.remainder =
+              Decimal::FromBits(uint32_t(frac), uint32_t(frac >> 32), 0,
+                                (remNeg ? Decimal::SignMask : 0u) | (uint32_t(scale) << Decimal::ScaleShift));
         }
       } else {
         const u128 scaled = pm * 1000u;

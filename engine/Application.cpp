@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -18,8 +18,8 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Screenshot.h"
-#include "engine/ShaderProgram.h"
 #include "engine/SdlBackend.h"
+#include "engine/ShaderProgram.h"
 #include "engine/SteadyClock.h"
 #include "engine/Time.h"
 #include "engine/ui/TextRasterizer.h"
@@ -129,9 +129,9 @@ void Application::AddRenderer(Renderer* renderer, int order) {
 }
 
 void Application::RemoveRenderer(Renderer* renderer) {
-  renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(),
-                                  [renderer](const auto& r) { return r.second == renderer; }),
-                   renderers_.end());
+  renderers_.erase(
+      std::remove_if(renderers_.begin(), renderers_.end(), [renderer](const auto& r) { return r.second == renderer; }),
+      renderers_.end());
 }
 
 // ---- behaviours ---------------------------------------------------------------------------
@@ -367,7 +367,8 @@ void Application::EndOfFrame() {
     PendingLoad& load = *pendingLoad_;
     ++load.framesDone;
     const bool ready = load.framesDone >= load.frames;
-    if (load.op) load.op->progress = load.frames > 0 ? 0.9f * std::min(1.0f, float(load.framesDone) / load.frames) : 0.9f;
+    if (load.op)
+      load.op->progress = load.frames > 0 ? 0.9f * std::min(1.0f, float(load.framesDone) / load.frames) : 0.9f;
     if (ready && (!load.op || load.op->allowSceneActivation)) {
       auto taken = std::move(pendingLoad_);
       LoadNow(taken->name);
@@ -521,7 +522,8 @@ void Application::Step(double seconds) {
       graphicsAnnounced_ = true;
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
-    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) r->Render(Screen::width, Screen::height);
+    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_))
+      r->Render(Screen::width, Screen::height);
     ++framesDrawn_;
     lastDrawWall_ = SteadyNow();
     if (firstDrawWall_ < 0) firstDrawWall_ = lastDrawWall_;

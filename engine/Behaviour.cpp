@@ -9,9 +9,7 @@ namespace eng {
 Transform& Behaviour::transform() const { return owner_->transform(); }
 const std::string& Behaviour::name() const { return owner_->name(); }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy(); }
 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on || rejected_) return;

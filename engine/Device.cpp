@@ -28,7 +28,10 @@ std::string SystemDevice::SystemLanguage() {
   std::string_view code;
   for (const char* v : vars) {
     const char* s = std::getenv(v);
-    if (s && *s) { code = s; break; }
+    if (s && *s) {
+      code = s;
+      break;
+    }
   }
   if (code.empty() || code == "C" || code == "POSIX") return "English";
   auto is = [&](std::string_view p) { return code.substr(0, p.size()) == p; };
@@ -36,13 +39,16 @@ std::string SystemDevice::SystemLanguage() {
   if (is("zh_CN") || is("zh_SG") || is("zh-Hans") || is("zh_Hans")) return "ChineseSimplified";
   // Chinese with neither a script nor a region that implies one.
   if (is("zh")) return "Chinese";
-  struct Map { const char* prefix; const char* name; };
+  struct Map {
+    const char* prefix;
+    const char* name;
+  };
   static constexpr Map kMap[] = {
-      {"ko", "Korean"}, {"en", "English"}, {"ja", "Japanese"}, {"de", "German"}, {"it", "Italian"},
-      {"es", "Spanish"}, {"fr", "French"}, {"pt", "Portuguese"}, {"th", "Thai"}, {"ru", "Russian"},
-      {"sv", "Swedish"}, {"nl", "Dutch"}, {"pl", "Polish"}, {"tr", "Turkish"}, {"ar", "Arabic"},
-      {"da", "Danish"}, {"fi", "Finnish"}, {"nb", "Norwegian"}, {"no", "Norwegian"}, {"uk", "Ukrainian"},
-      {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"cs", "Czech"}, {"el", "Greek"}, {"hu", "Hungarian"}};
+      {"ko", "Korean"},     {"en", "English"},    {"ja", "Japanese"},   {"de", "German"},    {"it", "Italian"},
+      {"es", "Spanish"},    {"fr", "French"},     {"pt", "Portuguese"}, {"th", "Thai"},      {"ru", "Russian"},
+      {"sv", "Swedish"},    {"nl", "Dutch"},      {"pl", "Polish"},     {"tr", "Turkish"},   {"ar", "Arabic"},
+      {"da", "Danish"},     {"fi", "Finnish"},    {"nb", "Norwegian"},  {"no", "Norwegian"}, {"uk", "Ukrainian"},
+      {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"cs", "Czech"},      {"el", "Greek"},     {"hu", "Hungarian"}};
   for (const auto& m : kMap)
     if (is(m.prefix)) return m.name;
   return "Unknown";

@@ -52,9 +52,7 @@ class GameObject final : public Object {
   // the world position, rotation and scale are kept.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   std::size_t childCount() const { return children_.size(); }
-  GameObject* GetChild(std::size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
-  }
+  GameObject* GetChild(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   // A descendant by name path ("Popup/Text"), inactive ones included.
   GameObject* FindChild(std::string_view path) const;
   // Names from the root, joined by '/'.

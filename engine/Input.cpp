@@ -34,11 +34,10 @@ bool InputState::Held() const { return !touches.empty() || mouse[0] || mouse[1] 
 
 void InputState::BeginFrame() {
   // Age the previous frame: ended touches leave, the rest become stationary until they move.
-  touches.erase(std::remove_if(touches.begin(), touches.end(),
-                               [](const Touch& t) {
-                                 return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                               }),
-                touches.end());
+  touches.erase(
+      std::remove_if(touches.begin(), touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches.end());
   for (auto& t : touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);
@@ -122,9 +121,7 @@ void InputState::BeginFrame() {
         else
           mousePosition = e.value;
         break;
-      case Event::Kind::Wheel:
-        scroll += e.value;
-        break;
+      case Event::Kind::Wheel: scroll += e.value; break;
       case Event::Kind::Key: {
         const int k = e.id;
         if (k <= 0 || k >= static_cast<int>(Key::Count)) break;

@@ -76,8 +76,7 @@ bool Log::OpenFile(const std::string& path) {
     s.file->set_level(spdlog::level::debug);
     s.file->flush_on(spdlog::level::warn);
     if (!s.fileOpenedOnce) {
-      for (const auto& [msg, level] : s.early)
-        s.file->log(msg.time, spdlog::source_loc{}, level, msg.payload);
+      for (const auto& [msg, level] : s.early) s.file->log(msg.time, spdlog::source_loc{}, level, msg.payload);
       s.early.clear();
       s.fileOpenedOnce = true;
     }

@@ -5,8 +5,8 @@
 // contains the manager loaded again) is rejected at creation: its object is destroyed at the
 // end of the frame and none of its callbacks run.
 #include "engine/Behaviour.h"
-#include "engine/StaticReset.h"
 #include "engine/GameObject.h"
+#include "engine/StaticReset.h"
 
 namespace eng {
 

@@ -15,16 +15,11 @@ bool RoutineRunner::WaitOver(const RoutineWait& w) {
   if (Time::frameCount < w.untilFrame) return false;
   switch (w.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::Frames:
-      return true;
-    case RoutineWait::Kind::Seconds:
-      return Time::time >= w.untilTime;
-    case RoutineWait::Kind::RealSeconds:
-      return Time::realtimeSinceStartup >= w.untilTime;
-    case RoutineWait::Kind::Until:
-      return !w.predicate || w.predicate();
-    case RoutineWait::Kind::Child:
-      return false;  // handled by Step
+    case RoutineWait::Kind::Frames: return true;
+    case RoutineWait::Kind::Seconds: return Time::time >= w.untilTime;
+    case RoutineWait::Kind::RealSeconds: return Time::realtimeSinceStartup >= w.untilTime;
+    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case RoutineWait::Kind::Child: return false;  // handled by Step
   }
   return true;
 }

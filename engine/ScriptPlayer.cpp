@@ -59,10 +59,10 @@ std::string Text(double v) {
 bool ScriptPlayer::KeyFromName(std::string_view name, Key& key) {
   const std::string n = Lower(name);
   static const std::pair<const char*, Key> kNamed[] = {
-      {"escape", Key::Escape}, {"esc", Key::Escape},        {"back", Key::Escape},  {"return", Key::Return},
-      {"enter", Key::Return},  {"space", Key::Space},       {"backspace", Key::Backspace},
-      {"tab", Key::Tab},       {"left", Key::Left},         {"right", Key::Right},  {"up", Key::Up},
-      {"down", Key::Down},
+      {"escape", Key::Escape},       {"esc", Key::Escape},   {"back", Key::Escape},
+      {"return", Key::Return},       {"enter", Key::Return}, {"space", Key::Space},
+      {"backspace", Key::Backspace}, {"tab", Key::Tab},      {"left", Key::Left},
+      {"right", Key::Right},         {"up", Key::Up},        {"down", Key::Down},
   };
   for (const auto& [text, k] : kNamed)
     if (n == text) {
@@ -263,8 +263,7 @@ bool ScriptPlayer::Play(const Command& c) {
   const double now = Time::unscaledTime;
   if (f == 0) startTime_ = now;
   switch (c.kind) {
-    case Command::Kind::Wait:
-      return now - startTime_ + 1e-9 >= c.seconds;
+    case Command::Kind::Wait: return now - startTime_ + 1e-9 >= c.seconds;
 
     case Command::Kind::TapPoint:
     case Command::Kind::TapObject:

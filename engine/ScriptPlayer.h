@@ -92,7 +92,7 @@ class ScriptPlayer {
   glm::vec2 target_{0.0f};  // input position of a tap
   bool released_ = false;
   bool touchWas_ = false;  // the device's touch flag before a pinch
-  int shotState_ = 0;  // 0 none, 1 asked, 2 written, 3 failed
+  int shotState_ = 0;      // 0 none, 1 asked, 2 written, 3 failed
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/SdlBackend.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,39 +20,25 @@ Key MapKey(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return Key::Escape;
-    case SDLK_RETURN:
-      return Key::Return;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return Key::Unknown;
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::Unknown;
   }
 }
 
 int MapButton(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT:
-      return 0;
-    case SDL_BUTTON_RIGHT:
-      return 1;
-    case SDL_BUTTON_MIDDLE:
-      return 2;
-    default:
-      return -1;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
   }
 }
 
@@ -85,8 +71,10 @@ bool SdlBackend::Init(const AppConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
-  else flags |= SDL_WINDOW_RESIZABLE;
+  if (offscreen_)
+    flags |= SDL_WINDOW_HIDDEN;
+  else
+    flags |= SDL_WINDOW_RESIZABLE;
   // A window's pixel format is fixed when it is made, so a driver without multisampled
   // formats is found out here: then the window and context are made again without. Offscreen
   // surfaces may report samples and still draw without them (Mesa's do), so the offscreen
@@ -251,9 +239,7 @@ void SdlBackend::PollEvents(Application& app) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-      case SDL_APP_TERMINATING:
-        app.Quit();
-        break;
+      case SDL_APP_TERMINATING: app.Quit(); break;
       case SDL_APP_WILLENTERBACKGROUND:
         app.SetFocus(false);
         app.SetPaused(true);
@@ -264,18 +250,10 @@ void SdlBackend::PollEvents(Application& app) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            app.SetFocus(true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            app.SetFocus(false);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            app.SetPaused(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            app.SetPaused(false);
-            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: app.SetFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: app.SetFocus(false); break;
+          case SDL_WINDOWEVENT_MINIMIZED: app.SetPaused(true); break;
+          case SDL_WINDOWEVENT_RESTORED: app.SetPaused(false); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateScreen();
@@ -284,16 +262,13 @@ void SdlBackend::PollEvents(Application& app) {
           case SDL_WINDOWEVENT_EXPOSED:
             app.RequestRedraw();  // the system lost what the window showed
             break;
-          default:
-            break;
+          default: break;
         }
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) Input::InjectKey(MapKey(e.key.keysym.sym), true);
         break;
-      case SDL_KEYUP:
-        Input::InjectKey(MapKey(e.key.keysym.sym), false);
-        break;
+      case SDL_KEYUP: Input::InjectKey(MapKey(e.key.keysym.sym), false); break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Input::InjectMouseMove({e.motion.x * sx, h - e.motion.y * sy});
@@ -316,15 +291,14 @@ void SdlBackend::PollEvents(Application& app) {
         app.input().touchSupported = true;
         const glm::vec2 pos{e.tfinger.x * Screen::width, (1.0f - e.tfinger.y) * Screen::height};
         const int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId);
-        TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+        TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                     : TouchPhase::Moved;
         Input::InjectTouch(id, phase, pos);
         if (e.type == SDL_FINGERUP) fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (!app.input().touchSupported && SDL_GetNumTouchDevices() > 0) app.input().touchSupported = true;

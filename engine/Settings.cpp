@@ -75,13 +75,10 @@ namespace {
 Settings::Fault FaultOf(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-      return Settings::Fault::NotADatabase;
+    case SQLITE_CORRUPT: return Settings::Fault::NotADatabase;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Settings::Fault::Locked;
-    default:
-      return Settings::Fault::CannotWrite;
+    case SQLITE_LOCKED: return Settings::Fault::Locked;
+    default: return Settings::Fault::CannotWrite;
   }
 }
 
@@ -261,9 +258,7 @@ bool Settings::LoadAll() {
                     static_cast<size_t>(sqlite3_column_bytes(one.stmt, 0)));
     const int kind = sqlite3_column_type(one.stmt, 1);
     switch (kind) {
-      case SQLITE_INTEGER:
-        values_[key] = static_cast<int64_t>(sqlite3_column_int64(one.stmt, 1));
-        break;
+      case SQLITE_INTEGER: values_[key] = static_cast<int64_t>(sqlite3_column_int64(one.stmt, 1)); break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(one.stmt, 1));
         values_[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(one.stmt, 1)));
@@ -386,8 +381,10 @@ bool Settings::Save() {
     }
     // Space may have been freed or the folder made writable since: try again at every save.
     if (!retryWritable_ || !TryReopenWritable()) {
-      if (!saveProblem_.empty()) error_ = saveProblem_;
-      else if (error_.empty()) error_ = "settings file is not open";
+      if (!saveProblem_.empty())
+        error_ = saveProblem_;
+      else if (error_.empty())
+        error_ = "settings file is not open";
       NoteSaveProblem(error_);
       return false;
     }
@@ -480,8 +477,7 @@ Settings& GetSettings() {
       // game starts on a fresh one. A passing fault (a lock, a full disk) never gets here.
       const std::string why = g_owned->Error();
       std::string aside = g_path + ".unreadable";
-      for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-        aside = g_path + ".unreadable" + std::to_string(n);
+      for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = g_path + ".unreadable" + std::to_string(n);
       g_owned.reset();
       std::filesystem::rename(g_path, aside, ec);
       if (!ec) {

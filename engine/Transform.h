@@ -40,7 +40,9 @@ class Transform {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   void Translate(const glm::vec3& delta) { SetPosition(position() + delta); }
-  void Rotate(const glm::vec3& eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees)); }
+  void Rotate(const glm::vec3& eulerDegrees) {
+    localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
+  }
 
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorldMatrix() const;

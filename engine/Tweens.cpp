@@ -74,7 +74,7 @@ TweenPtr Tweens::Rotate(GameObject* target, const glm::vec3& toEuler, float dura
       [target, from, to](float k) {
         // Overshooting curves extrapolate along the same arc.
         target->transform().SetLocalRotation(k >= 0.0f && k <= 1.0f ? glm::slerp(*from, to, k)
-                                                                      : glm::normalize(glm::mix(*from, to, k)));
+                                                                    : glm::normalize(glm::mix(*from, to, k)));
       });
 }
 
@@ -149,7 +149,8 @@ bool TweenRunner::AnyMoving() const {
 }
 
 int TweenRunner::ActiveCount() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->IsActive(); }));
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 }  // namespace eng

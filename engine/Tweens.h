@@ -22,9 +22,7 @@ class Tweens {
   // Local position on one axis only (0 x, 1 y, 2 z), the other two left as they are.
   static TweenPtr MoveLocalAxis(GameObject* target, int axis, float to, float duration);
   static TweenPtr Scale(GameObject* target, const glm::vec3& to, float duration);
-  static TweenPtr Scale(GameObject* target, float to, float duration) {
-    return Scale(target, glm::vec3(to), duration);
-  }
+  static TweenPtr Scale(GameObject* target, float to, float duration) { return Scale(target, glm::vec3(to), duration); }
   // Local rotation to the Euler angles (degrees), the short way round.
   static TweenPtr Rotate(GameObject* target, const glm::vec3& toEulerDegrees, float duration);
   // Opacity of the target's first Fadeable component (or of `fadeable`, cancelled by owner).
@@ -34,7 +32,7 @@ class Tweens {
   static TweenPtr Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> setter);
   // Calls `callback` after `delay` seconds (real seconds with realtime). Owner may be null.
   static TweenPtr DelayedCall(float delay, std::function<void()> callback, bool realtime = false,
-                            GameObject* owner = nullptr);
+                              GameObject* owner = nullptr);
 
   // Cancels every tween of the object (with complete: jump each to its end first).
   static int Kill(const GameObject* object, bool complete = false);

@@ -16,7 +16,10 @@ class Weak {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
-  void Reset() { ptr_ = nullptr; alive_.reset(); }
+  void Reset() {
+    ptr_ = nullptr;
+    alive_.reset();
+  }
 
  private:
   T* ptr_ = nullptr;

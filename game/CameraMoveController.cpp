@@ -22,7 +22,9 @@ float CameraMoveController::BlendFactor(float z) {
   return 1.0f - std::abs(zoomMax - z) / (std::abs(zoomMax) + std::abs(zoomMin));
 }
 
-float CameraMoveController::CurrentZoom() const { return cameraTransform ? cameraTransform->localPosition().z : targetZoom; }
+float CameraMoveController::CurrentZoom() const {
+  return cameraTransform ? cameraTransform->localPosition().z : targetZoom;
+}
 
 void CameraMoveController::SetScreenSize(float width, float height) {
   ratioWidth = width > 0 ? referenceWidth / width : 1.0f;
@@ -43,7 +45,9 @@ void CameraMoveController::Awake() {
   targetZoom = CurrentZoom();
 }
 
-void CameraMoveController::Start() { SetScreenSize(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height)); }
+void CameraMoveController::Start() {
+  SetScreenSize(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height));
+}
 
 void CameraMoveController::TouchStart(glm::vec2 pos) {
   prevTouchPos = ScreenToPlane(pos);
@@ -60,16 +64,20 @@ void CameraMoveController::Touching(glm::vec2 pos) {
     float k = SpeedFactor(z), w = BlendFactor(z);
     targetPos.x += (currentTouchPos.x - prevTouchPos.x) * moveOffset * k;
     targetPos.z += (currentTouchPos.z - prevTouchPos.z) * moveOffset * k;
-    targetPos.x = std::clamp(targetPos.x, Blend(cameraLimitMin_X, cameraLimitMin_ZoomIn_X, w), Blend(cameraLimitMax_X, cameraLimitMax_ZoomIn_X, w));
-    targetPos.z = std::clamp(targetPos.z, Blend(cameraLimitMin_Z, cameraLimitMin_ZoomIn_Z, w), Blend(cameraLimitMax_Z, cameraLimitMax_ZoomIn_Z, w));
+    targetPos.x = std::clamp(targetPos.x, Blend(cameraLimitMin_X, cameraLimitMin_ZoomIn_X, w),
+                             Blend(cameraLimitMax_X, cameraLimitMax_ZoomIn_X, w));
+    targetPos.z = std::clamp(targetPos.z, Blend(cameraLimitMin_Z, cameraLimitMin_ZoomIn_Z, w),
+                             Blend(cameraLimitMax_Z, cameraLimitMax_ZoomIn_Z, w));
   }
   prevTouchPos = currentTouchPos;
 }
 
 void CameraMoveController::ClampRest() {
   float w = BlendFactor(CurrentZoom());
-  targetPos.x = std::clamp(targetPos.x, Blend(cameraMin_X, cameraMin_ZoomIn_X, w), Blend(cameraMax_X, cameraMax_ZoomIn_X, w));
-  targetPos.z = std::clamp(targetPos.z, Blend(cameraMin_Z, cameraMin_ZoomIn_Z, w), Blend(cameraMax_Z, cameraMax_ZoomIn_Z, w));
+  targetPos.x =
+      std::clamp(targetPos.x, Blend(cameraMin_X, cameraMin_ZoomIn_X, w), Blend(cameraMax_X, cameraMax_ZoomIn_X, w));
+  targetPos.z =
+      std::clamp(targetPos.z, Blend(cameraMin_Z, cameraMin_ZoomIn_Z, w), Blend(cameraMax_Z, cameraMax_ZoomIn_Z, w));
 }
 
 void CameraMoveController::TouchEnd() {
@@ -114,7 +122,8 @@ void CameraMoveController::Advance(float dt) {
   if (!blocked) {
     rig.SetLocalPosition(glm::mix(rig.localPosition(), targetPos, std::min(1.0f, dt * lerpSpeed)));
     if (cameraTransform)
-      cameraTransform->SetLocalPosition(glm::mix(cameraTransform->localPosition(), glm::vec3(0.0f, 0.0f, targetZoom), std::min(1.0f, dt * zoomLerpSpeed)));
+      cameraTransform->SetLocalPosition(glm::mix(cameraTransform->localPosition(), glm::vec3(0.0f, 0.0f, targetZoom),
+                                                 std::min(1.0f, dt * zoomLerpSpeed)));
   } else {
     targetPos = rig.localPosition();
     targetZoom = CurrentZoom();

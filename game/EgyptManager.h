@@ -10,8 +10,7 @@ class EgyptState;
 
 class EgyptManager : public eng::PersistentSingleton<EgyptManager> {
  public:
-  static constexpr const char* kBgmClips[3] = {"Sounds/bgm/bgm_main", "Sounds/bgm/bgm_festival",
-                                               "Sounds/bgm/bgm_ship"};
+  static constexpr const char* kBgmClips[3] = {"Sounds/bgm/bgm_main", "Sounds/bgm/bgm_festival", "Sounds/bgm/bgm_ship"};
 
   // The balance table of this run (EgyptState::Instance while it lives).
   EgyptState& Balance() { return *balance_; }

@@ -95,7 +95,8 @@ void GameManager::Start() {
   if (p.isTutorialClear) {
     Step<QuestController>("QuestController.AddDailyQuestCheckEvent", [](auto& c) { c.AddDailyQuestCheckEvent(); });
     if (!p.nextNileRewardTime.has_value()) {
-      TimeSpan coolTime = NileRewardController::Instance ? NileRewardController::Instance->GetRewardCoolTime() : TimeSpan();
+      TimeSpan coolTime =
+          NileRewardController::Instance ? NileRewardController::Instance->GetRewardCoolTime() : TimeSpan();
       p.nextNileRewardTime = ServerClock::Now() + coolTime;
     }
     TimeServer& time = TimeServer::Instance();
@@ -121,7 +122,8 @@ eng::Routine GameManager::GameStartRoutine() {
   isGameStart = true;
   if (UserData::GetPlayerData().isTutorialClear) {
     Step<IngameAnchorUIController>("IngameAnchorUIController.ShowAll(true)", [](auto& c) { c.ShowAll(true); });
-    Step<ToastPopupUIController>("ToastPopupUIController.ShowToastPopup(true)", [](auto& c) { c.ShowToastPopup(true); });
+    Step<ToastPopupUIController>("ToastPopupUIController.ShowToastPopup(true)",
+                                 [](auto& c) { c.ShowToastPopup(true); });
     Step<QuestController>("QuestController.QuestClearInitialize(true)", [](auto& c) { c.QuestClearInitialize(true); });
     Step<WorldUIController>("WorldUIController.PigeonIcon(true)", [](auto& c) { c.PigeonIcon(true); });
     StartCoroutine(SubscribeRewardAfter(1.0f));
@@ -146,7 +148,8 @@ eng::Routine GameManager::IconShowAfter(float delay) {
 void GameManager::IconShow() {
   PlayerStat& p = UserData::GetPlayerData();
   if (!p.isLuxorBuff && IsBuilt(p, SpecialBuildingType::LuxorTemple))
-    Step<TimeFestaManager>("TimeFestaManager.GameStartTimeFestaSetting", [](auto& c) { c.GameStartTimeFestaSetting(); });
+    Step<TimeFestaManager>("TimeFestaManager.GameStartTimeFestaSetting",
+                           [](auto& c) { c.GameStartTimeFestaSetting(); });
   if (!p.isAutoTap && IsBuilt(p, SpecialBuildingType::TutankHamen))
     Step<AutoTapManager>("AutoTapManager.GameStartAutoTapSetting", [](auto& c) { c.GameStartAutoTapSetting(); });
   if (DormantIsStack())
@@ -172,12 +175,11 @@ void GameManager::MarkIconsShown() {
 }
 
 void GameManager::SecGoldCalculator() {
-  UserData::GetPlayerData().SetSecGold(AllVillageContainer::Instance ? AllVillageContainer::Instance->GetSecGold() : Ulimf());
+  UserData::GetPlayerData().SetSecGold(AllVillageContainer::Instance ? AllVillageContainer::Instance->GetSecGold()
+                                                                     : Ulimf());
 }
 
-Ulimf GameManager::GetSecGoldProduct(TimeSpan time) {
-  return GetSecGoldProduct(static_cast<int>(WholeSeconds(time)));
-}
+Ulimf GameManager::GetSecGoldProduct(TimeSpan time) { return GetSecGoldProduct(static_cast<int>(WholeSeconds(time))); }
 
 Ulimf GameManager::GetSecGoldProduct(int sec) { return UserData::GetPlayerData().secGold * Decimal(sec); }
 
@@ -194,9 +196,7 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
   if (hasFocus && SolarPowerManager::Instance) SolarPowerManager::Instance->DayNightTimeSetting();
 }
 
-void GameManager::WriteSignIn() {
-  UserData::SetSignIn(GameServicesManager::GetIsSignIn());
-}
+void GameManager::WriteSignIn() { UserData::SetSignIn(GameServicesManager::GetIsSignIn()); }
 
 void GameManager::OnApplicationPause(bool paused) {
   if (!paused) return;

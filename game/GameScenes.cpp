@@ -9,9 +9,9 @@
 #include "engine/Tweens.h"
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldRenderer.h"
+#include "game/AutoTapManager.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
-#include "game/AutoTapManager.h"
 #include "game/GameManager.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
@@ -26,8 +26,8 @@
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
-#include "world/VillageBuildUIController.h"
 #include "ui/UIFxController.h"
+#include "world/VillageBuildUIController.h"
 
 namespace GameScenes {
 
@@ -45,8 +45,7 @@ void EnsurePersistentManagers() {
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();
   if (!SceneLoadManager::Instance) eng::GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
-  if (!CICanvasController::Instance)
-    eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
+  if (!CICanvasController::Instance) eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
   if (!LoadingUIController::Instance) {
     auto* loading = eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
     loading->overlay = LoadingOverlayView::Create();
@@ -62,7 +61,8 @@ void BuildTitleScene(eng::Scene&) {
   // The title's waits prepare the map: the world renderer compiles its shaders on the next frame
   // (it draws nothing without a camera), and the models are read just after.
   if (app && app->hasGraphics() && !eng::WorldRenderer::Installed()) eng::WorldRenderer::Install(*app);
-  eng::Tweens::DelayedCall(0.02f, [] { eng::SceneLoader::PreloadModels(WorldSceneOptions{}.scenePath); }, true);
+  eng::Tweens::DelayedCall(
+      0.02f, [] { eng::SceneLoader::PreloadModels(WorldSceneOptions{}.scenePath); }, true);
 }
 
 void BuildGameScene(eng::Scene&) {

@@ -24,9 +24,9 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kVillageNames[] = {"Neo_Abydos", "Luxor", "Elephantine", "Memphis", "Nekhen",
-                                     "Iunu",       "Shedet", "Akhetaten", "Zawty",   "Khemri"};
-const char* const kBuildingNames[] = {"PigeonHouse", "Hotel", "TutankHamen", "Store", "LuxorTemple", "AbuSimbel",
+const char* const kVillageNames[] = {"Neo_Abydos", "Luxor",  "Elephantine", "Memphis", "Nekhen",
+                                     "Iunu",       "Shedet", "Akhetaten",   "Zawty",   "Khemri"};
+const char* const kBuildingNames[] = {"PigeonHouse", "Hotel", "TutankHamen", "Store",  "LuxorTemple", "AbuSimbel",
                                       "Bank",        "Eduf",  "Karnak",      "Sphinx", "Ra"};
 const char* const kStateNames[] = {"Lock", "Buildable", "Build_Complete"};
 

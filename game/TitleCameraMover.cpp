@@ -55,7 +55,8 @@ void TitleCameraMover::Advance(float dt) {
   if (isDirect_) {
     if (eng::GameObject* cam = cameraObject()) {
       eng::Transform& t = cam->transform();
-      t.SetLocalPosition(glm::mix(t.localPosition(), glm::vec3(0.0f, 0.0f, CameraMoveController::zoomDefault), std::min(1.0f, dt * 4.0f)));
+      t.SetLocalPosition(glm::mix(t.localPosition(), glm::vec3(0.0f, 0.0f, CameraMoveController::zoomDefault),
+                                  std::min(1.0f, dt * 4.0f)));
     }
   }
   if (isDirect_ && isAnimalDirect_ && animalTarget) {
@@ -101,8 +102,10 @@ eng::Routine TitleCameraMover::TitleToMap() {
   isDirect_ = true;
   if (ingameCamPos) {
     eng::Tweens::Kill(gameObject());
-    eng::Tweens::MoveLocal(gameObject(), ingameCamPos->transform().localPosition(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
-    eng::Tweens::Rotate(gameObject(), ingameCamPos->transform().localEulerAngles(), kTitleMoveTime)->SetEase(eng::Ease::InOutSine);
+    eng::Tweens::MoveLocal(gameObject(), ingameCamPos->transform().localPosition(), kTitleMoveTime)
+        ->SetEase(eng::Ease::InOutSine);
+    eng::Tweens::Rotate(gameObject(), ingameCamPos->transform().localEulerAngles(), kTitleMoveTime)
+        ->SetEase(eng::Ease::InOutSine);
   }
   co_await eng::WaitForSeconds(kTitleMoveTime);
   while (eng::Tweens::IsTweening(gameObject())) co_await eng::NextFrame();
@@ -175,8 +178,11 @@ eng::Routine TitleCameraMover::AnimalSequence() {
     Restore();
     TicketPackageUIController* offer = TicketPackageUIController::Instance;
     if (offer && (offer->isAdsCount || offer->isAllTicketConsume))
-      eng::Tweens::DelayedCall(0.5f, [] {
-        if (TicketPackageUIController::Instance) TicketPackageUIController::Instance->OpenUI(0.0f);
-      }, false, gameObject());
+      eng::Tweens::DelayedCall(
+          0.5f,
+          [] {
+            if (TicketPackageUIController::Instance) TicketPackageUIController::Instance->OpenUI(0.0f);
+          },
+          false, gameObject());
   });
 }

@@ -102,7 +102,9 @@ void TouchManager::RouteTouches(const std::vector<eng::Touch>& touches) {
       if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomStart(d);
     } else {
       if (CameraMoveController* cam = cameraMoveCont()) cam->Zooming(d);
-      auto ended = [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled; };
+      auto ended = [](const eng::Touch& t) {
+        return t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled;
+      };
       if (ended(a) || ended(b)) {
         isZoom = false;
         if (CameraMoveController* cam = cameraMoveCont()) cam->ZoomEnd();
@@ -115,7 +117,8 @@ void TouchManager::RouteTouches(const std::vector<eng::Touch>& touches) {
     switch (t.phase) {
       case eng::TouchPhase::Began: Began(t.fingerId, t.position); break;
       case eng::TouchPhase::Moved:
-        if (CameraMoveController* cam = cameraMoveCont(); cam && isTouch && t.fingerId == touchId) cam->Touching(t.position);
+        if (CameraMoveController* cam = cameraMoveCont(); cam && isTouch && t.fingerId == touchId)
+          cam->Touching(t.position);
         break;
       case eng::TouchPhase::Stationary: break;
       case eng::TouchPhase::Ended:

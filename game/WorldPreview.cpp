@@ -26,8 +26,8 @@ void ForEach(GameObject* g, const std::function<void(GameObject*)>& fn) {
 // The world's top-level objects, as the scene file names them.
 std::vector<GameObject*> Roots() {
   std::vector<GameObject*> out;
-  for (const char* n : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile", "AnimalContainer", "CameraRoot",
-                        "PeopleContainer"})
+  for (const char* n : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile", "AnimalContainer",
+                        "CameraRoot", "PeopleContainer"})
     if (GameObject* g = GameObject::Find(n, true)) out.push_back(g);
   return out;
 }

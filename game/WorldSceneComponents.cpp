@@ -41,8 +41,10 @@ LightInfo ReadLight(const json& j) {
 }  // namespace
 
 void RegisterWorldSceneComponents() {
-  eng::SceneLoader::RegisterComponent("CameraMoveController", [](eng::GameObject& g, const json&) { g.AddComponent<CameraMoveController>(); });
-  eng::SceneLoader::RegisterComponent("TitleCameraMover", [](eng::GameObject& g, const json&) { g.AddComponent<TitleCameraMover>(); });
+  eng::SceneLoader::RegisterComponent("CameraMoveController",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<CameraMoveController>(); });
+  eng::SceneLoader::RegisterComponent("TitleCameraMover",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<TitleCameraMover>(); });
   eng::SceneLoader::RegisterComponent("TouchManager", [](eng::GameObject& g, const json& s) {
     auto* t = g.AddComponent<TouchManager>();
     t->shortTouchDistance = s.value("shortTouchDistance", t->shortTouchDistance);
@@ -63,13 +65,15 @@ void RegisterWorldSceneComponents() {
   eng::SceneLoader::RegisterComponent("DayNightController", [](eng::GameObject& g, const json& s) {
     auto* d = g.AddComponent<DayNightController>();
     if (s.contains("dirLight") && s["dirLight"].is_string())
-      if (eng::GameObject* l = eng::GameObject::Find(s["dirLight"].get<std::string>(), true)) d->dirLight = l->GetComponent<eng::Light>();
+      if (eng::GameObject* l = eng::GameObject::Find(s["dirLight"].get<std::string>(), true))
+        d->dirLight = l->GetComponent<eng::Light>();
     d->lightInfo_00 = ReadLight(s.value("lightInfo_00", json()));
     d->lightInfo_06 = ReadLight(s.value("lightInfo_06", json()));
     d->lightInfo_12 = ReadLight(s.value("lightInfo_12", json()));
     d->lightInfo_18 = ReadLight(s.value("lightInfo_18", json()));
-    d->dayNightMode = s.value("dayNightMode", std::string("CustomMinuteCycle")) == "DayNightFix" ? DayNightTestMode::DayNightFix
-                                                                                                 : DayNightTestMode::CustomMinuteCycle;
+    d->dayNightMode = s.value("dayNightMode", std::string("CustomMinuteCycle")) == "DayNightFix"
+                          ? DayNightTestMode::DayNightFix
+                          : DayNightTestMode::CustomMinuteCycle;
     d->dayNightCycleMinute = s.value("dayNightCycleMinute", d->dayNightCycleMinute);
     d->cycleNormalizeTime = s.value("cycleNormalizeTime", d->cycleNormalizeTime);
     d->changeToDay = s.value("changeToDay", d->changeToDay);

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
   int rc = app.Run(options.seconds);
   if (script.started() && !script.finished() && !script.failed())
-    eng::Log::Warning("script: the run ended at line " + std::to_string(script.currentLine()) + " before the script did");
+    eng::Log::Warning("script: the run ended at line " + std::to_string(script.currentLine()) +
+                      " before the script did");
   if (script.failed()) {
     std::fprintf(stderr, "sandreach: %s\n", script.error().c_str());
     rc = 3;

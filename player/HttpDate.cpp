@@ -46,8 +46,8 @@ int DaysInMonth(int year, int month) {
 std::optional<DateTime> HttpDate::ParseRfc1123(std::string_view s) {
   // Positions in "Tue, 22 Dec 2026 21:07:05 GMT".
   if (s.size() != 29) return std::nullopt;
-  if (s[3] != ',' || s[4] != ' ' || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' || s[19] != ':' ||
-      s[22] != ':' || s[25] != ' ' || s.substr(26) != "GMT")
+  if (s[3] != ',' || s[4] != ' ' || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' || s[19] != ':' || s[22] != ':' ||
+      s[25] != ' ' || s.substr(26) != "GMT")
     return std::nullopt;
   int weekday = FindName(s.substr(0, 3), kDays.data(), 7);
   int month = FindName(s.substr(8, 3), kMonths.data(), 12) + 1;

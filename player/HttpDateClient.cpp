@@ -61,8 +61,7 @@ void GlobalInitOnce() {
 
 }  // namespace
 
-HttpDateResponse HttpDateClient::Get(const std::string& url, const Options& options,
-                                     const std::atomic<bool>* cancel) {
+HttpDateResponse HttpDateClient::Get(const std::string& url, const Options& options, const std::atomic<bool>* cancel) {
   HttpDateResponse out;
   GlobalInitOnce();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);

@@ -58,7 +58,9 @@ struct TypeInfo {
 
   static TypeInfo Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
   static TypeInfo PrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
-  static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+  static TypeInfo SystemClass(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}};
+  }
   static TypeInfo Class(std::string name, std::string lib) {
     return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(lib)};
   }
@@ -109,9 +111,13 @@ class Value {
   bool IsNull() const { return std::holds_alternative<std::monostate>(data_) || (IsObject() && !AsObject()); }
   bool IsObject() const { return std::holds_alternative<Object*>(data_); }
   template <class T>
-  bool Is() const { return std::holds_alternative<T>(data_); }
+  bool Is() const {
+    return std::holds_alternative<T>(data_);
+  }
   template <class T>
-  const T* As() const { return std::get_if<T>(&data_); }
+  const T* As() const {
+    return std::get_if<T>(&data_);
+  }
   Object* AsObject() const { return IsObject() ? std::get<Object*>(data_) : nullptr; }
   const Data& data() const { return data_; }
   Data& data() { return data_; }
@@ -154,10 +160,10 @@ class Object {
 
   bool isArray = false;
   ArrayShape shape = ArrayShape::Single;
-  TypeInfo elementType;           // Primitive: raw elements; otherwise each element is a record
-  std::vector<int32_t> lengths;   // one per rank
+  TypeInfo elementType;              // Primitive: raw elements; otherwise each element is a record
+  std::vector<int32_t> lengths;      // one per rank
   std::vector<int32_t> lowerBounds;  // only for the *Offset shapes
-  std::vector<Value> elements;    // row-major, product of lengths
+  std::vector<Value> elements;       // row-major, product of lengths
 
   bool IsSystem() const { return library.empty(); }
   const Member* Find(std::string_view name) const;
@@ -216,13 +222,13 @@ class Result {
 
 struct ReadLimits {
   size_t maxBytes = 4 * 1024 * 1024;
-  size_t maxObjects = 100'000;     // class and array records, inline ones included
-  size_t maxValues = 1'000'000;    // members + array elements over the whole stream
+  size_t maxObjects = 100'000;   // class and array records, inline ones included
+  size_t maxValues = 1'000'000;  // members + array elements over the whole stream
   size_t maxStringBytes = 1024 * 1024;
   size_t maxTotalStringBytes = 16 * 1024 * 1024;  // strings as materialised, references included
-  size_t maxMembers = 10'000;      // per class
-  int maxDepth = 64;               // nesting of inline records
-  bool allowCycles = false;        // reference cycles never occur in our records; refusing them keeps walkers simple
+  size_t maxMembers = 10'000;                     // per class
+  int maxDepth = 64;                              // nesting of inline records
+  bool allowCycles = false;  // reference cycles never occur in our records; refusing them keeps walkers simple
 };
 
 // Parses a whole stream (header to MessageEnd). Forward references are resolved at the end.

@@ -28,9 +28,7 @@ const char* PrimitiveFullName(PrimitiveType p) {
   }
 }
 
-std::string NullableDateTimeName() {
-  return "System.Nullable`1[[System.DateTime, " + std::string(kCoreLibrary) + "]]";
-}
+std::string NullableDateTimeName() { return "System.Nullable`1[[System.DateTime, " + std::string(kCoreLibrary) + "]]"; }
 
 std::string KeyValuePairName(const Type& k, const Type& v) {
   return "System.Collections.Generic.KeyValuePair`2[[" + k.QualifiedName() + "],[" + v.QualifiedName() + "]]";
@@ -38,12 +36,12 @@ std::string KeyValuePairName(const Type& k, const Type& v) {
 
 // The .NET table the bucket count of a growing dictionary walks through.
 constexpr std::array<int32_t, 72> kPrimes = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
-    131,     163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
-    1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
-    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
-    108631,  130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-    968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+    131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+    1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+    12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+    108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+    968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 
 bool IsPrime(int64_t n) {
   if (n < 2) return false;
@@ -117,8 +115,8 @@ std::string Type::FullName() const {
     case Kind::Class: return name_;
     case Kind::List: return "System.Collections.Generic.List`1[[" + args_[0].QualifiedName() + "]]";
     case Kind::Dictionary:
-      return "System.Collections.Generic.Dictionary`2[[" + args_[0].QualifiedName() + "],[" +
-             args_[1].QualifiedName() + "]]";
+      return "System.Collections.Generic.Dictionary`2[[" + args_[0].QualifiedName() + "],[" + args_[1].QualifiedName() +
+             "]]";
     case Kind::Array: return args_[0].FullName() + "[]";
     case Kind::NullableDateTime: return NullableDateTimeName();
   }
@@ -159,8 +157,7 @@ TypeInfo Type::MemberType(bool hasValue) const {
       if (lib.empty()) return TypeInfo::SystemClass(FullName());
       return TypeInfo::Class(FullName(), lib);
     }
-    case Kind::NullableDateTime:
-      return TypeInfo::SystemClass(hasValue ? "System.DateTime" : NullableDateTimeName());
+    case Kind::NullableDateTime: return TypeInfo::SystemClass(hasValue ? "System.DateTime" : NullableDateTimeName());
   }
   return {};
 }
@@ -212,8 +209,10 @@ Object* Builder::Comparer(const Type& key) {
   auto it = comparers_.find(q);
   if (it != comparers_.end()) return it->second;
   std::string kind = "ObjectEqualityComparer";
-  if (key.kind() == Type::Kind::Enum) kind = "EnumEqualityComparer";
-  else if (key.kind() == Type::Kind::Primitive) kind = "GenericEqualityComparer";
+  if (key.kind() == Type::Kind::Enum)
+    kind = "EnumEqualityComparer";
+  else if (key.kind() == Type::Kind::Primitive)
+    kind = "GenericEqualityComparer";
   Object* c = doc_.NewObject("System.Collections.Generic." + kind + "`1[[" + q + "]]");
   comparers_[q] = c;
   return c;
@@ -233,9 +232,12 @@ Object* Builder::List(const Type& element, std::vector<Value> items, int32_t cap
     // The slots past _size hold default(T).
     arr->elements.reserve(static_cast<size_t>(capacity));
     while (static_cast<int32_t>(arr->elements.size()) < capacity) {
-      if (element.kind() == Type::Kind::Enum) arr->elements.push_back(Enum(element.name(), 0));
-      else if (element.kind() == Type::Kind::Primitive) arr->elements.push_back(ZeroOf(element.primitive()));
-      else arr->elements.emplace_back();
+      if (element.kind() == Type::Kind::Enum)
+        arr->elements.push_back(Enum(element.name(), 0));
+      else if (element.kind() == Type::Kind::Primitive)
+        arr->elements.push_back(ZeroOf(element.primitive()));
+      else
+        arr->elements.emplace_back();
     }
     arr->lengths = {capacity};
   }
@@ -362,7 +364,8 @@ const Object* ToObject(const Value& v, Problems& p, std::string_view what) {
 }
 
 Fields::Fields(const nrbf::Object* obj, Problems& p, std::string_view what) : obj_(obj), p_(p), what_(what) {
-  if (!obj_) p_.Add(what_ + ": missing object");
+  if (!obj_)
+    p_.Add(what_ + ": missing object");
   else if (obj_->isArray) {
     p_.Add(what_ + ": expected a class, found an array");
     obj_ = nullptr;

@@ -16,8 +16,10 @@
 namespace nrbf::dotnet {
 
 // The library every game class lives in, and the core library of generic type arguments.
-inline constexpr std::string_view kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline constexpr std::string_view kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr std::string_view kGameLibrary =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kCoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // A .NET type as a record field declares it.
 class Type {
@@ -96,13 +98,17 @@ class Builder {
   void AddInt(Object& obj, std::string name, int32_t v) { Add(obj, std::move(name), Type::Int32(), Value(v)); }
   void AddBool(Object& obj, std::string name, bool v) { Add(obj, std::move(name), Type::Bool(), Value(v)); }
   void AddFloat(Object& obj, std::string name, float v) { Add(obj, std::move(name), Type::Single(), Value(v)); }
-  void AddDateTime(Object& obj, std::string name, ::DateTime v) { Add(obj, std::move(name), Type::DateTime(), Value(v)); }
+  void AddDateTime(Object& obj, std::string name, ::DateTime v) {
+    Add(obj, std::move(name), Type::DateTime(), Value(v));
+  }
   void AddNullableDateTime(Object& obj, std::string name, std::optional<::DateTime> v);
   // Decimal as its invariant text ("1.50"); written exactly as given.
   void AddDecimal(Object& obj, std::string name, std::string text);
   void AddEnum(Object& obj, std::string name, const std::string& enumName, int32_t v);
   // A reference member (class, List, Dictionary, array); nullptr writes a null.
-  void AddObject(Object& obj, std::string name, const Type& type, Object* v) { Add(obj, std::move(name), type, Value(v)); }
+  void AddObject(Object& obj, std::string name, const Type& type, Object* v) {
+    Add(obj, std::move(name), type, Value(v));
+  }
 
  private:
   Object* EmptyArray(const Type& element);
@@ -132,8 +138,8 @@ bool ToBool(const Value& v, Problems& p, std::string_view what);
 float ToFloat(const Value& v, Problems& p, std::string_view what);
 ::DateTime ToDateTime(const Value& v, Problems& p, std::string_view what);
 std::optional<::DateTime> ToNullableDateTime(const Value& v, Problems& p, std::string_view what);
-std::string ToDecimal(const Value& v, Problems& p, std::string_view what);  // invariant text
-int32_t ToEnum(const Value& v, Problems& p, std::string_view what);         // enum record or plain int
+std::string ToDecimal(const Value& v, Problems& p, std::string_view what);   // invariant text
+int32_t ToEnum(const Value& v, Problems& p, std::string_view what);          // enum record or plain int
 const Object* ToObject(const Value& v, Problems& p, std::string_view what);  // nullptr for null
 
 // Reads the members of one class instance by name. A member the stream does not have (an older

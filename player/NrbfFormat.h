@@ -29,10 +29,19 @@ enum class RecordType : uint8_t {
 // for values that are not primitives on the wire.
 inline int PrimitiveSize(uint8_t p) {
   switch (p) {
-    case 1: case 2: case 10: return 1;                        // Boolean, Byte, SByte
-    case 7: case 14: return 2;                                // Int16, UInt16
-    case 8: case 11: case 15: return 4;                       // Int32, Single, UInt32
-    case 6: case 9: case 12: case 13: case 16: return 8;      // Double, Int64, TimeSpan, DateTime, UInt64
+    case 1:
+    case 2:
+    case 10: return 1;  // Boolean, Byte, SByte
+    case 7:
+    case 14: return 2;  // Int16, UInt16
+    case 8:
+    case 11:
+    case 15: return 4;  // Int32, Single, UInt32
+    case 6:
+    case 9:
+    case 12:
+    case 13:
+    case 16: return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
     default: return 0;
   }
 }

@@ -151,10 +151,14 @@ bool Reader::Primitive(uint8_t type, Value& out) {
       if (!U8(b0)) return false;
       uint32_t cp = 0;
       int more = 0;
-      if (b0 < 0x80) cp = b0;
-      else if ((b0 & 0xE0) == 0xC0) cp = b0 & 0x1F, more = 1;
-      else if ((b0 & 0xF0) == 0xE0) cp = b0 & 0x0F, more = 2;
-      else return Fail("bad char");
+      if (b0 < 0x80)
+        cp = b0;
+      else if ((b0 & 0xE0) == 0xC0)
+        cp = b0 & 0x1F, more = 1;
+      else if ((b0 & 0xF0) == 0xE0)
+        cp = b0 & 0x0F, more = 2;
+      else
+        return Fail("bad char");
       for (int i = 0; i < more; ++i) {
         uint8_t b;
         if (!U8(b)) return false;

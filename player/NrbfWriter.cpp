@@ -166,9 +166,11 @@ void Writer::AdditionalInfo(const TypeInfo& t) {
 TypeInfo Writer::DeclaredAs(const Member& m) {
   static const std::string kDateTime = "System.DateTime";
   static const std::string kNullable =
-      "System.Nullable`1[[System.DateTime, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+      "System.Nullable`1[[System.DateTime, mscorlib, Version=4.0.0.0, Culture=neutral, "
+      "PublicKeyToken=b77a5c561934e089]]";
   if (m.type.binaryType != BinaryType::SystemClass) return m.type;
-  const bool nullableDate = m.type.className == kDateTime || m.type.className.starts_with("System.Nullable`1[[System.DateTime,");
+  const bool nullableDate =
+      m.type.className == kDateTime || m.type.className.starts_with("System.Nullable`1[[System.DateTime,");
   if (!nullableDate) return m.type;
   if (m.value.Is<::DateTime>()) return TypeInfo::SystemClass(kDateTime);
   if (m.value.IsNull() && m.type.className == kDateTime) return TypeInfo::SystemClass(kNullable);
@@ -284,8 +286,7 @@ bool Writer::ArrayRecord(const nrbf::Object* arr, int32_t id, int depth) {
     if (len < 0) return Fail("negative array length");
     total *= static_cast<uint64_t>(len);
   }
-  if (arr->lengths.empty() || total != arr->elements.size())
-    return Fail("array lengths do not match its elements");
+  if (arr->lengths.empty() || total != arr->elements.size()) return Fail("array lengths do not match its elements");
   const TypeInfo& et = arr->elementType;
   const bool single = arr->shape == ArrayShape::Single && arr->lengths.size() == 1;
   if (single && et.binaryType == BinaryType::Primitive) {

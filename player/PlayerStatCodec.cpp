@@ -104,7 +104,7 @@ class Writer {
   void Add(Object& o, const char* name, const DateTime& v) { b_.AddDateTime(o, name, v); }
   void Add(Object& o, const char* name, const std::optional<DateTime>& v) { b_.AddNullableDateTime(o, name, v); }
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Add(Object& o, const char* name, E v) {
     b_.AddEnum(o, name, std::string(kDotNetName<E>), static_cast<int32_t>(v));
   }
@@ -125,9 +125,11 @@ class Writer {
   void Add(Object& o, const char* name, const Dictionary<K, V>& map) {
     const Type& type = MapType(map);
     b_.AddObject(o, name, type, Map(map, type, kDotNetName<K>, [&](const V& v) {
-      if constexpr (std::is_same_v<V, int32_t>) return Value(v);
-      else return Value(Class(v));
-    }));
+                   if constexpr (std::is_same_v<V, int32_t>)
+                     return Value(v);
+                   else
+                     return Value(Class(v));
+                 }));
   }
 
   static const Type& MapType(const Dictionary<SpecialBuildingType, SpecialBuildingStat>&) { return T().specialMap; }
@@ -235,7 +237,8 @@ class Reader {
       if (!p_.ok()) break;
       if (!out.Add(static_cast<K>(key), std::move(v))) p_.Add(what + ": key " + std::to_string(key) + " appears twice");
     }
-    if (const Value* version = dict->Get("Version")) out.SetVersion(nrbf::dotnet::ToInt(*version, p_, what + ".Version"));
+    if (const Value* version = dict->Get("Version"))
+      out.SetVersion(nrbf::dotnet::ToInt(*version, p_, what + ".Version"));
     return out;
   }
 
@@ -323,23 +326,21 @@ class Reader {
     void Field(const char* name, DateTime& x) { x = f.DateTime(name); }
     void Field(const char* name, std::optional<DateTime>& x) { x = f.NullableDateTime(name); }
     template <class E>
-      requires std::is_enum_v<E>
-    void Field(const char* name, E& x) {
-      x = static_cast<E>(f.Enum(name));
-    }
+    requires std::is_enum_v<E>
+    void Field(const char* name, E& x) { x = static_cast<E>(f.Enum(name)); }
     void Field(const char* name, Ulimf& x) { x = r.UlimfValue(f.Ref(name), Path(name)); }
     void Field(const char* name, std::vector<int32_t>& x) { x = r.IntList(f.Ref(name), Path(name)); }
     template <class E>
-      requires std::is_enum_v<E>
-    void Field(const char* name, std::vector<E>& x) {
-      x = r.EnumList<E>(f.Ref(name), Path(name), kDotNetName<E>);
-    }
+    requires std::is_enum_v<E>
+    void Field(const char* name, std::vector<E>& x) { x = r.EnumList<E>(f.Ref(name), Path(name), kDotNetName<E>); }
     void Field(const char* name, std::optional<std::vector<HomingPigeon>>& x) { x = r.Pigeons(f.Ref(name)); }
     template <class K, class V>
     void Field(const char* name, Dictionary<K, V>& x) {
       x = r.Map<K, V>(f.Ref(name), Path(name), kDotNetName<K>, [&](const Value& v, const std::string& at) {
-        if constexpr (std::is_same_v<V, int32_t>) return nrbf::dotnet::ToInt(v, r.p_, at);
-        else return r.Class<V>(r.Ref(v, at, kDotNetName<V>), at);
+        if constexpr (std::is_same_v<V, int32_t>)
+          return nrbf::dotnet::ToInt(v, r.p_, at);
+        else
+          return r.Class<V>(r.Ref(v, at, kDotNetName<V>), at);
       });
     }
   };

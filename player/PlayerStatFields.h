@@ -17,22 +17,38 @@ concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
 // The .NET type names the stream gives the game's enums and classes.
 template <class T>
 inline constexpr std::string_view kDotNetName = {};
-template <> inline constexpr std::string_view kDotNetName<SpecialBuildingType> = "SpecialBuildingType";
-template <> inline constexpr std::string_view kDotNetName<VillageType> = "VillageType";
-template <> inline constexpr std::string_view kDotNetName<AnimalType> = "AnimalType";
-template <> inline constexpr std::string_view kDotNetName<Pyramid_Level> = "Pyramid_Level";
-template <> inline constexpr std::string_view kDotNetName<QuestType> = "QuestType";
-template <> inline constexpr std::string_view kDotNetName<Building_Direction> = "Building_Direction";
-template <> inline constexpr std::string_view kDotNetName<AnimalSize> = "AnimalSize";
-template <> inline constexpr std::string_view kDotNetName<RewardType> = "RewardType";
-template <> inline constexpr std::string_view kDotNetName<HomingPigeonDir> = "HomingPigeonDir";
-template <> inline constexpr std::string_view kDotNetName<SpecialBuildingStat> = "SpecialBuildingStat";
-template <> inline constexpr std::string_view kDotNetName<VillageState> = "VillageState";
-template <> inline constexpr std::string_view kDotNetName<AnimalState> = "AnimalState";
-template <> inline constexpr std::string_view kDotNetName<PyramidInfo> = "PyramidInfo";
-template <> inline constexpr std::string_view kDotNetName<DailyQuestInfo> = "DailyQuestInfo";
-template <> inline constexpr std::string_view kDotNetName<HomingPigeon> = "HomingPigeon";
-template <> inline constexpr std::string_view kDotNetName<PlayerStat> = "UserData+PlayerStat";
+template <>
+inline constexpr std::string_view kDotNetName<SpecialBuildingType> = "SpecialBuildingType";
+template <>
+inline constexpr std::string_view kDotNetName<VillageType> = "VillageType";
+template <>
+inline constexpr std::string_view kDotNetName<AnimalType> = "AnimalType";
+template <>
+inline constexpr std::string_view kDotNetName<Pyramid_Level> = "Pyramid_Level";
+template <>
+inline constexpr std::string_view kDotNetName<QuestType> = "QuestType";
+template <>
+inline constexpr std::string_view kDotNetName<Building_Direction> = "Building_Direction";
+template <>
+inline constexpr std::string_view kDotNetName<AnimalSize> = "AnimalSize";
+template <>
+inline constexpr std::string_view kDotNetName<RewardType> = "RewardType";
+template <>
+inline constexpr std::string_view kDotNetName<HomingPigeonDir> = "HomingPigeonDir";
+template <>
+inline constexpr std::string_view kDotNetName<SpecialBuildingStat> = "SpecialBuildingStat";
+template <>
+inline constexpr std::string_view kDotNetName<VillageState> = "VillageState";
+template <>
+inline constexpr std::string_view kDotNetName<AnimalState> = "AnimalState";
+template <>
+inline constexpr std::string_view kDotNetName<PyramidInfo> = "PyramidInfo";
+template <>
+inline constexpr std::string_view kDotNetName<DailyQuestInfo> = "DailyQuestInfo";
+template <>
+inline constexpr std::string_view kDotNetName<HomingPigeon> = "HomingPigeon";
+template <>
+inline constexpr std::string_view kDotNetName<PlayerStat> = "UserData+PlayerStat";
 
 template <RecordOf<SpecialBuildingStat> R, class V>
 void VisitFields(R& s, V& v) {

@@ -28,10 +28,8 @@ class Out {
   void Value(bool v) { s += v ? "true" : "false"; }
   void Value(float v) { s += PlayerStatJson::FloatText(v); }
   template <class E>
-    requires std::is_enum_v<E>
-  void Value(E e) {
-    Value(static_cast<int32_t>(e));
-  }
+  requires std::is_enum_v<E>
+  void Value(E e) { Value(static_cast<int32_t>(e)); }
   void Value(const DateTime& d) {
     const uint64_t raw = d.ToBinaryRaw();
     s += "{\"ticks\":";
@@ -41,8 +39,10 @@ class Out {
     s += '}';
   }
   void Value(const std::optional<DateTime>& d) {
-    if (d) Value(*d);
-    else s += "null";
+    if (d)
+      Value(*d);
+    else
+      s += "null";
   }
   void Value(const Ulimf& u) {
     s += "{\"intList\":[";
@@ -64,8 +64,10 @@ class Out {
     s += ']';
   }
   void Value(const std::optional<std::vector<HomingPigeon>>& list) {
-    if (list) Value(*list);
-    else s += "null";
+    if (list)
+      Value(*list);
+    else
+      s += "null";
   }
   // A map as a list of [key, value] pairs, in the map's order.
   template <class K, class V>
@@ -85,7 +87,7 @@ class Out {
   }
   // The record and its small classes: an object of their fields.
   template <class T>
-    requires requires(const T& t, Out& o) { VisitFields(t, o); }
+  requires requires(const T& t, Out& o) { VisitFields(t, o); }
   void Value(const T& object) {
     s += '{';
     VisitFields(object, *this);

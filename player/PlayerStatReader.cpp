@@ -78,9 +78,7 @@ class IdMap {
   }
 
  private:
-  size_t Slot(int32_t key) const {
-    return (static_cast<uint32_t>(key) * 2654435761u) & (keys_.size() - 1);
-  }
+  size_t Slot(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & (keys_.size() - 1); }
   void Grow(size_t n) {
     std::vector<int32_t> k = std::move(keys_);
     std::vector<uint32_t> v = std::move(values_);
@@ -302,8 +300,8 @@ class Parser {
           case 0:  // primitive
           case 7:  // primitive array
             if (!U8(mi.primitive)) return false;
-            if (mi.binaryType == 0 && mi.primitive != kInt32 && mi.primitive != kBoolean &&
-                mi.primitive != kSingle && mi.primitive != kDateTime && mi.primitive != kDecimal)
+            if (mi.binaryType == 0 && mi.primitive != kInt32 && mi.primitive != kBoolean && mi.primitive != kSingle &&
+                mi.primitive != kDateTime && mi.primitive != kDecimal)
               return false;
             if (mi.binaryType == 7 && mi.primitive != kInt32) return false;
             break;
@@ -385,7 +383,8 @@ class Parser {
     int32_t id, length;
     uint8_t type;
     if (!I32(id) || !I32(length) || length < 0 || !U8(type) || type != kInt32) return false;
-    if (static_cast<size_t>(length) > (in_.size() - pos_) / 4 || !CountValues(static_cast<size_t>(length))) return false;
+    if (static_cast<size_t>(length) > (in_.size() - pos_) / 4 || !CountValues(static_cast<size_t>(length)))
+      return false;
     bool ok;
     const uint32_t index = NewObject(id, Obj{0, true, 0, static_cast<uint32_t>(length)}, ok);
     if (!ok) return false;
@@ -664,23 +663,21 @@ class Mapper {
     void Field(std::string_view name, ::DateTime& x) { x = f.Date(name); }
     void Field(std::string_view name, std::optional<::DateTime>& x) { x = f.NullableDate(name); }
     template <class E>
-      requires std::is_enum_v<E>
-    void Field(std::string_view name, E& x) {
-      x = static_cast<E>(f.Enum(name));
-    }
+    requires std::is_enum_v<E>
+    void Field(std::string_view name, E& x) { x = static_cast<E>(f.Enum(name)); }
     void Field(std::string_view name, Ulimf& x) { x = m.Amount(f.Ref(name)); }
     void Field(std::string_view name, std::vector<int32_t>& x) { x = m.IntList(f.Ref(name)); }
     template <class E>
-      requires std::is_enum_v<E>
-    void Field(std::string_view name, std::vector<E>& x) {
-      x = m.EnumList<E>(f.Ref(name), kDotNetName<E>);
-    }
+    requires std::is_enum_v<E>
+    void Field(std::string_view name, std::vector<E>& x) { x = m.EnumList<E>(f.Ref(name), kDotNetName<E>); }
     void Field(std::string_view name, std::optional<std::vector<HomingPigeon>>& x) { x = m.Pigeons(f.Ref(name)); }
     template <class K, class V>
     void Field(std::string_view name, Dictionary<K, V>& x) {
       x = m.Map<K, V>(f.Ref(name), kDotNetName<K>, [&](const Val& v) {
-        if constexpr (std::is_same_v<V, int32_t>) return m.Int(v);
-        else return m.Instance<V>(m.Class(v, kDotNetName<V>));
+        if constexpr (std::is_same_v<V, int32_t>)
+          return m.Int(v);
+        else
+          return m.Instance<V>(m.Class(v, kDotNetName<V>));
       });
     }
   };

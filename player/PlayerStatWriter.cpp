@@ -33,9 +33,9 @@ enum : uint8_t { kBoolean = 1, kDecimal = 5, kInt32 = 8, kSingle = 11, kDateTime
 
 // Every enum the record holds, with the names the stream uses.
 enum EnumSlot : int { eSpecial, eVillage, eAnimal, ePyramid, eQuest, eBuilding, eSize, eReward, ePigeonDir, kEnums };
-constexpr const char* kEnumNames[kEnums] = {"SpecialBuildingType", "VillageType",        "AnimalType",
-                                            "Pyramid_Level",       "QuestType",          "Building_Direction",
-                                            "AnimalSize",          "RewardType",         "HomingPigeonDir"};
+constexpr const char* kEnumNames[kEnums] = {"SpecialBuildingType", "VillageType", "AnimalType",
+                                            "Pyramid_Level",       "QuestType",   "Building_Direction",
+                                            "AnimalSize",          "RewardType",  "HomingPigeonDir"};
 
 // The enum slot of an enum type, found by its stream name.
 template <class E>
@@ -59,10 +59,28 @@ constexpr int MapSlot(const Dictionary<QuestType, int32_t>&) { return 5; }
 
 // Classes whose metadata is written once and then referred to by id.
 enum ClassSlot : int {
-  cSpecialMap, cVillageMap, cAnimalMap, cPyramidMap, cQuestMap, cQuestCountMap,  // dictionaries
-  cSpecialKvp, cVillageKvp, cAnimalKvp, cPyramidKvp, cQuestKvp, cQuestCountKvp,  // their pairs
-  cIntList, cSpecialList, cVillageList,
-  cUlimf, cSpecialStat, cVillageStat, cAnimalStat, cPyramidInfo, cQuestInfo, cPigeon,
+  cSpecialMap,
+  cVillageMap,
+  cAnimalMap,
+  cPyramidMap,
+  cQuestMap,
+  cQuestCountMap,  // dictionaries
+  cSpecialKvp,
+  cVillageKvp,
+  cAnimalKvp,
+  cPyramidKvp,
+  cQuestKvp,
+  cQuestCountKvp,  // their pairs
+  cIntList,
+  cSpecialList,
+  cVillageList,
+  cUlimf,
+  cSpecialStat,
+  cVillageStat,
+  cAnimalStat,
+  cPyramidInfo,
+  cQuestInfo,
+  cPigeon,
   cEnum0,  // + EnumSlot
   kClasses = cEnum0 + kEnums
 };
@@ -73,8 +91,7 @@ std::string Qualified(std::string_view type, bool game) {
 
 // The long generic names, built once.
 struct Names {
-  std::string nullableDate =
-      "System.Nullable`1[[System.DateTime, " + std::string(kCoreLibrary) + "]]";
+  std::string nullableDate = "System.Nullable`1[[System.DateTime, " + std::string(kCoreLibrary) + "]]";
   std::string intList = "System.Collections.Generic.List`1[[" + Qualified("System.Int32", false) + "]]";
   std::string specialList = "System.Collections.Generic.List`1[[" + Qualified("SpecialBuildingType", true) + "]]";
   std::string villageList = "System.Collections.Generic.List`1[[" + Qualified("VillageType", true) + "]]";
@@ -84,7 +101,8 @@ struct Names {
   };
   Map maps[6];
   Names() {
-    const char* keys[6] = {"SpecialBuildingType", "VillageType", "AnimalType", "Pyramid_Level", "QuestType", "QuestType"};
+    const char* keys[6] = {"SpecialBuildingType", "VillageType", "AnimalType",
+                           "Pyramid_Level",       "QuestType",   "QuestType"};
     const char* values[6] = {"SpecialBuildingStat", "VillageState", "AnimalState", "PyramidInfo", "DailyQuestInfo", ""};
     for (int i = 0; i < 6; ++i) {
       Map& m = maps[i];
@@ -118,8 +136,23 @@ MemberType Game(std::string_view n, std::string_view c) { return {n, kClass, 0, 
 
 // What waits in the queue: a reference object, written when its turn comes.
 enum class Kind : uint8_t {
-  Map, Comparer, KvpArray, IntList, EnumList, IntArray, EnumArray, EmptyIntArray, EmptyEnumArray,
-  Ulimf, Special, Village, Animal, Pyramid, Quest, PigeonArray, Pigeon
+  Map,
+  Comparer,
+  KvpArray,
+  IntList,
+  EnumList,
+  IntArray,
+  EnumArray,
+  EmptyIntArray,
+  EmptyEnumArray,
+  Ulimf,
+  Special,
+  Village,
+  Animal,
+  Pyramid,
+  Quest,
+  PigeonArray,
+  Pigeon
 };
 struct Pending {
   int32_t id;
@@ -304,10 +337,7 @@ class Writer {
   MemberType TypeOf(std::string_view n, const DateTime&) { return Prim(n, kDateTime); }
   MemberType TypeOf(std::string_view n, const std::optional<DateTime>& d) { return Sys(n, NullableDateType(d)); }
   template <class E>
-    requires std::is_enum_v<E>
-  MemberType TypeOf(std::string_view n, E) {
-    return Game(n, kDotNetName<E>);
-  }
+  requires std::is_enum_v<E> MemberType TypeOf(std::string_view n, E) { return Game(n, kDotNetName<E>); }
   MemberType TypeOf(std::string_view n, const Ulimf&) { return Game(n, "Ulimf"); }
   MemberType TypeOf(std::string_view n, const std::vector<int32_t>&) { return Sys(n, N().intList); }
   MemberType TypeOf(std::string_view n, const std::vector<SpecialBuildingType>&) { return Sys(n, N().specialList); }
@@ -334,20 +364,18 @@ class Writer {
   void Put(const DateTime& v) { Date(v); }
   void Put(const std::optional<DateTime>& v) { NullableDate(v); }
   template <class E>
-    requires std::is_enum_v<E>
-  void Put(E v) {
-    Enum(SlotOf<E>(), static_cast<int32_t>(v));
-  }
+  requires std::is_enum_v<E>
+  void Put(E v) { Enum(SlotOf<E>(), static_cast<int32_t>(v)); }
   void Put(const Ulimf& u) { UlimfRef(u); }
   void Put(const std::vector<int32_t>& v) { IntListRef(v.data(), v.size()); }
   template <class E>
-    requires std::is_enum_v<E>
-  void Put(const std::vector<E>& v) {
-    EnumListRef(v, SlotOf<E>());
-  }
+  requires std::is_enum_v<E>
+  void Put(const std::vector<E>& v) { EnumListRef(v, SlotOf<E>()); }
   void Put(const std::optional<std::vector<HomingPigeon>>& list) {
-    if (list) Ref(Kind::PigeonArray, 0, &*list, static_cast<int32_t>(list->size()));
-    else U8(kObjectNull);
+    if (list)
+      Ref(Kind::PigeonArray, 0, &*list, static_cast<int32_t>(list->size()));
+    else
+      U8(kObjectNull);
   }
   template <class K, class V>
   void Put(const Dictionary<K, V>& m) {
@@ -453,8 +481,10 @@ class Writer {
     if (o.kind == Kind::IntList) {
       Class(cIntList, o.id, false, n.intList,
             {{"_items", kPrimitiveArray, kInt32, {}}, Prim("_size", kInt32), Prim("_version", kInt32)});
-      if (o.extra == 0) Shared(Kind::EmptyIntArray, 0, &emptyInt_);
-      else Ref(Kind::IntArray, 0, o.p, o.size, o.extra);
+      if (o.extra == 0)
+        Shared(Kind::EmptyIntArray, 0, &emptyInt_);
+      else
+        Ref(Kind::IntArray, 0, o.p, o.size, o.extra);
       I32(o.size);
       I32(o.size);  // as after that many Adds
       return;
@@ -463,8 +493,10 @@ class Writer {
     Class(special ? cSpecialList : cVillageList, o.id, false, special ? n.specialList : n.villageList,
           {Game("_items", special ? "SpecialBuildingType[]" : "VillageType[]"), Prim("_size", kInt32),
            Prim("_version", kInt32)});
-    if (o.extra == 0) Shared(Kind::EmptyEnumArray, o.slot, &emptyEnum_[o.slot]);
-    else Ref(Kind::EnumArray, o.slot, o.p, o.size, o.extra);
+    if (o.extra == 0)
+      Shared(Kind::EmptyEnumArray, o.slot, &emptyEnum_[o.slot]);
+    else
+      Ref(Kind::EnumArray, o.slot, o.p, o.size, o.extra);
     I32(o.size);
     I32(0);
   }

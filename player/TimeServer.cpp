@@ -165,11 +165,11 @@ TimeServer::Outcome TimeServer::Interpret(const HttpDateResponse& response) {
   }
   if (!value) {
     eng::Log::Info("Server Time Get Failed");
-    std::string why = !response.ok ? response.error
+    std::string why = !response.ok     ? response.error
                       : !response.date ? std::string("no Date header")
                       : implausible    ? "Date header outside " + std::to_string(kEarliestYear) + "-" +
                                           std::to_string(kLatestYear) + ": \"" + *response.date + "\""
-                                       : "Date header in another form: \"" + *response.date + "\"";
+                                    : "Date header in another form: \"" + *response.date + "\"";
     eng::Log::Debug("time server: " + why);
   }
   return value;

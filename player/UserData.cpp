@@ -70,8 +70,10 @@ void FillGaps(PlayerStat& p, const std::vector<PlayerStatCodec::Gap>& gaps) {
   const int level = static_cast<int>(p.currentPyramidLevel);
   const int open = level < 3 ? 3 : level < 5 ? 4 : 5;
   auto take = [](auto& into, const auto& from, auto key) {
-    if (const auto* v = from.Find(key)) into[key] = *v;
-    else into.Remove(key);
+    if (const auto* v = from.Find(key))
+      into[key] = *v;
+    else
+      into.Remove(key);
   };
   for (const PlayerStatCodec::Gap& g : gaps) {
     std::string filled = "the new-record value";
@@ -280,7 +282,8 @@ void KeepAsideUnreadableKinds(eng::Settings& s) {
     const auto skipped = s.SkippedKeys().find(key);
     const std::string what = skipped != s.SkippedKeys().end()
                                  ? std::to_string(skipped->second) + " bytes, more than can be read"
-                                 : s.IsInt(key) ? "a number, not a record text" : "not text (a blob or another kind)";
+                             : s.IsInt(key) ? "a number, not a record text"
+                                            : "not text (a blob or another kind)";
     s.MoveKey(key, aside);
     eng::Log::Error(std::string("The stored value under \"") + key + "\" is " + what + "; it is kept whole under \"" +
                     aside + "\"");
@@ -309,11 +312,14 @@ bool UserData::SaveData(bool isCloud, bool withLogin, std::function<void()> onSa
     if (!previous.empty() && previous == lastGoodText_ && previous != text) settings.SetString(kBackupKey, previous);
     settings.SetString(kGameDataKey, text);
     stored = settings.Save();
-    if (stored) lastGoodText_ = text;
-    else eng::Log::Error("Saving the player record failed: " + settings.Error());
+    if (stored)
+      lastGoodText_ = text;
+    else
+      eng::Log::Error("Saving the player record failed: " + settings.Error());
   }
-  if (isCloud) CloudSave(std::move(bytes), text, withLogin, std::move(onSaveStart), std::move(onSaveSuccess),
-                         std::move(onSaveFailed));
+  if (isCloud)
+    CloudSave(std::move(bytes), text, withLogin, std::move(onSaveStart), std::move(onSaveSuccess),
+              std::move(onSaveFailed));
   return stored;
 }
 
@@ -331,8 +337,10 @@ bool UserData::ReplaceStoredRecord(eng::Settings& settings, const std::string& t
   KeepAsideUnreadableKinds(settings);
   const std::string previous = settings.GetString(kGameDataKey);
   if (!previous.empty() && previous != text) {
-    if (FromStoredText(previous)) settings.SetString(kBackupKey, previous);
-    else KeepAside(settings, previous);
+    if (FromStoredText(previous))
+      settings.SetString(kBackupKey, previous);
+    else
+      KeepAside(settings, previous);
   }
   settings.SetString(kGameDataKey, text);
   if (!settings.Save()) return fail("the settings file could not be written: " + settings.Error());

@@ -42,7 +42,6 @@ class UserData {
   };
   static Events events;
 
-
   // Start state of every static of the holder: no record, no listeners (tests).
   static void ResetStatics();
 

@@ -20,7 +20,10 @@ void NotEnoughClip(eng::GameObject* g) {
   eng::Tweens::Scale(g, 1.0f, 0.18f)->SetEase(eng::Ease::OutBack).SetRealtime(true);
   if (auto* cg = g->GetComponent<eng::CanvasGroup>()) {
     cg->alpha = 1.0f;
-    eng::Tweens::Fade(cg, g, 0.0f, 0.25f)->SetDelay(AlertTextUIController::kShowSeconds - 0.25f).SetEase(eng::Ease::InSine).SetRealtime(true);
+    eng::Tweens::Fade(cg, g, 0.0f, 0.25f)
+        ->SetDelay(AlertTextUIController::kShowSeconds - 0.25f)
+        .SetEase(eng::Ease::InSine)
+        .SetRealtime(true);
   }
 }
 

@@ -115,8 +115,7 @@ void AudioManager::PlaySimpleSound(std::string_view path, float vol, bool ignore
   sfxSource_->PlayOneShot(std::move(clip));
 }
 
-void AudioManager::PlaySimple3DSound(std::string_view path, const glm::vec3& position,
-                                     float volume) {
+void AudioManager::PlaySimple3DSound(std::string_view path, const glm::vec3& position, float volume) {
   auto clip = eng::AudioClip::Load(path);
   if (!clip) return;
   auto* go = eng::GameObject::Create("One shot audio");

@@ -8,11 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
-#include "ui/AudioManager.h"
 #include "quests/TutorialManager.h"
+#include "ui/AudioManager.h"
 
 void ButtonAction::Awake() {
-  if (auto* b = gameObject()->GetComponent<eng::Button>()) listener_ = b->onPointerDown.AddListener([this] { OnPress(); });
+  if (auto* b = gameObject()->GetComponent<eng::Button>())
+    listener_ = b->onPointerDown.AddListener([this] { OnPress(); });
 }
 
 void ButtonAction::OnDestroy() {
@@ -46,8 +47,10 @@ void ButtonAction::InstallLayoutHook() {
     if (std::string t = get("touchable"); !t.empty()) {
       int32_t v = 0;
       auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (ec == std::errc() && end == t.data() + t.size()) action->buttonTouchable = v;
-      else eng::Log::Warning(button.gameObject()->name() + ": touchable \"" + t + "\" is not a number");
+      if (ec == std::errc() && end == t.data() + t.size())
+        action->buttonTouchable = v;
+      else
+        eng::Log::Warning(button.gameObject()->name() + ": touchable \"" + t + "\" is not a number");
     }
     action->isSettingButton = get("settingButton") == "true";
     action->isTutorialEndAction = get("tutorialEnd") == "true";

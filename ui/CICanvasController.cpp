@@ -51,11 +51,9 @@ void CICanvasController::SetOnOffUI(bool on) {
   }
   // Touches reach the game as soon as the fade starts.
   group_->blocksRaycasts = false;
-  eng::Tweens::Fade(group_, root_, 0.0f, kFadeOutSeconds)
-      ->SetRealtime(true)
-      .OnComplete([this] {
-        if (canvas_) canvas_->SetEnabled(false);
-      });
+  eng::Tweens::Fade(group_, root_, 0.0f, kFadeOutSeconds)->SetRealtime(true).OnComplete([this] {
+    if (canvas_) canvas_->SetEnabled(false);
+  });
 }
 
 bool CICanvasController::isShown() const { return canvas_ && canvas_->enabled() && group_ && group_->alpha > 0.0f; }

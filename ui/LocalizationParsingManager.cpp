@@ -14,8 +14,8 @@
 #include "ui/LocalizationTextSetting.h"
 
 namespace {
-const char* kDefaultCodes[LocalizationParsingManager::kLanguageCount] = {
-    "ko", "en", "ja", "zh-Hans", "zh-Hant", "de", "it", "es", "fr", "pt-BR", "th", "ru"};
+const char* kDefaultCodes[LocalizationParsingManager::kLanguageCount] = {"ko", "en", "ja", "zh-Hans", "zh-Hant", "de",
+                                                                         "it", "es", "fr", "pt-BR",   "th",      "ru"};
 const char* kDefaultFonts[] = {"Default", "Japanese", "ChineseSimplified", "ChineseTraditional", "Thai"};
 
 // All the text inside an entry, in document order: a translator's comment or CDATA part in the
@@ -23,8 +23,10 @@ const char* kDefaultFonts[] = {"Default", "Japanese", "ChineseSimplified", "Chin
 std::string InnerText(pugi::xml_node node) {
   std::string out;
   for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-    else if (c.type() == pugi::node_element) out += InnerText(c);
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+      out += c.value();
+    else if (c.type() == pugi::node_element)
+      out += InnerText(c);
   }
   return out;
 }
@@ -210,14 +212,9 @@ const eng::FontAsset* LocalizationParsingManager::GetLocalFont(LanguageType lang
   switch (lang) {
     case LanguageType::Japanese:
     case LanguageType::Chinese_Simplified:
-    case LanguageType::Chinese_Traditional:
-      i = static_cast<int>(lang) - 1;
-      break;
-    case LanguageType::Thai:
-      i = static_cast<int>(fonts.size()) - 1;
-      break;
-    default:
-      i = 0;
+    case LanguageType::Chinese_Traditional: i = static_cast<int>(lang) - 1; break;
+    case LanguageType::Thai: i = static_cast<int>(fonts.size()) - 1; break;
+    default: i = 0;
   }
   i = std::clamp(i, 0, static_cast<int>(fonts.size()) - 1);
   return fonts[i] ? fonts[i] : eng::FontAsset::DefaultFont();
@@ -231,14 +228,9 @@ void LocalizationParsingManager::ChangeFont(eng::Text* text, bool isOutline) con
   switch (currentLanguage_) {
     case LanguageType::Japanese:
     case LanguageType::Chinese_Simplified:
-    case LanguageType::Chinese_Traditional:
-      i = static_cast<int>(currentLanguage_) - 1;
-      break;
-    case LanguageType::Thai:
-      i = static_cast<int>(fonts.size()) - 1;
-      break;
-    default:
-      i = 0;
+    case LanguageType::Chinese_Traditional: i = static_cast<int>(currentLanguage_) - 1; break;
+    case LanguageType::Thai: i = static_cast<int>(fonts.size()) - 1; break;
+    default: i = 0;
   }
   i = std::clamp(i, 0, static_cast<int>(outlineMaterial.size()) - 1);
   text->outlineWidth = outlineMaterial[i].width;

@@ -11,7 +11,8 @@ LocalizationParsingManager* Manager() { return LocalizationParsingManager::insta
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   if (from.empty()) return s;
-  for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+  for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+    s.replace(pos, from.size(), to);
   return s;
 }
 }  // namespace
@@ -141,8 +142,10 @@ void LocalizationTextSetting::TextSplit(char separator, int index) {
     if (!s) return;
     std::vector<std::string> parts(1);
     for (char c : *s) {
-      if (c == separator) parts.emplace_back();
-      else parts.back().push_back(c);
+      if (c == separator)
+        parts.emplace_back();
+      else
+        parts.back().push_back(c);
     }
     if (index < 0 || index >= static_cast<int>(parts.size())) return;
     SetShown(parts[index]);

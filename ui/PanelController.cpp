@@ -29,8 +29,10 @@ void PanelController::SetOnPanel(std::function<void()> onOpen, bool /*isPopupSou
   if (closeWait_) closeWait_->Kill();
   gameObject()->SetActive(true);
   if (localCanvas) localCanvas->SetEnabled(true);
-  if (auto* rt = gameObject()->GetComponent<eng::RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
-  else gameObject()->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  if (auto* rt = gameObject()->GetComponent<eng::RectTransform>())
+    rt->SetAnchoredPosition({0.0f, 0.0f});
+  else
+    gameObject()->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
   if (popupAnchor) {
     eng::Tweens::Kill(popupAnchor);
     eng::Weak<PanelController> self(this);
@@ -58,8 +60,10 @@ void PanelController::ClosePanel() {
     if (!p) return;
     if (p->localCanvas) p->localCanvas->SetEnabled(false);
     p->gameObject()->SetActive(false);
-    if (auto* rt = p->gameObject()->GetComponent<eng::RectTransform>()) rt->SetAnchoredPosition({0.0f, kParkedY});
-    else p->gameObject()->transform().SetLocalPosition({0.0f, kParkedY, 0.0f});
+    if (auto* rt = p->gameObject()->GetComponent<eng::RectTransform>())
+      rt->SetAnchoredPosition({0.0f, kParkedY});
+    else
+      p->gameObject()->transform().SetLocalPosition({0.0f, kParkedY, 0.0f});
   };
   if (closeWait_) closeWait_->Kill();
   if (popupAnchor) {

@@ -23,7 +23,8 @@ std::string Loc(const std::string& key) {
 }
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+  for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+    s.replace(pos, from.size(), to);
   return s;
 }
 
@@ -36,7 +37,8 @@ void Confirm(const std::string& titleKey, const std::string& scriptKey, std::fun
 void YesNo(const std::string& titleKey, const std::string& scriptKey, std::function<void()> yes,
            std::function<void()> no = nullptr) {
   if (auto* p = Dialog())
-    p->SetOnUI_ChangeKey(titleKey, scriptKey, "Button_Yes", std::move(yes)).SetNegativeButton_ChangeKey("Button_No", std::move(no));
+    p->SetOnUI_ChangeKey(titleKey, scriptKey, "Button_Yes", std::move(yes))
+        .SetNegativeButton_ChangeKey("Button_No", std::move(no));
 }
 
 // The message shows its key's text with "*" and "@" replaced, and stays localised.
@@ -102,7 +104,8 @@ void PopupFunction::SaveNoti(std::function<void()> saveData, const DateTime& dat
       .SetIsCloseButtuon(false);
 }
 
-void PopupFunction::LoadNoti(std::function<void()> loadData, std::function<void()> cancelAction, const DateTime& dateTime) {
+void PopupFunction::LoadNoti(std::function<void()> loadData, std::function<void()> cancelAction,
+                             const DateTime& dateTime) {
   auto* p = Dialog();
   if (!p) return;
   YesNo("Pop_Load", "Pop_Load_txt", std::move(loadData), std::move(cancelAction));
@@ -146,7 +149,9 @@ void PopupFunction::LackOfGem() {
   });
 }
 
-void PopupFunction::LackOfGem(std::function<void()> okAction) { YesNo("Pop_gemno", "Pop_gemno_txt", std::move(okAction)); }
+void PopupFunction::LackOfGem(std::function<void()> okAction) {
+  YesNo("Pop_gemno", "Pop_gemno_txt", std::move(okAction));
+}
 
 void PopupFunction::GemUse(int gemAmount, const std::string& itemName, std::function<void()> buyAction) {
   YesNo("", "Pop_gemyes", std::move(buyAction));

@@ -52,8 +52,10 @@ void ShowFixed(LocalizationTextSetting* s, const std::string& value) {
 
 void ShowKey(LocalizationTextSetting* s, const std::string& key) {
   if (!s) return;
-  if (key.empty()) ShowFixed(s, "");
-  else s->ChangeKey(key);
+  if (key.empty())
+    ShowFixed(s, "");
+  else
+    s->ChangeKey(key);
 }
 
 }  // namespace
@@ -129,7 +131,8 @@ void PopupUIController::Show(std::function<void()> okAction) {
 }
 
 PopupUIController& PopupUIController::SetOnUI_ChangeKey(const std::string& titleKey, const std::string& scriptKey,
-                                                        const std::string& okButtonKey, std::function<void()> okButtonAction) {
+                                                        const std::string& okButtonKey,
+                                                        std::function<void()> okButtonAction) {
   Show(std::move(okButtonAction));
   ShowKey(titleText, titleKey);
   ShowKey(messageText, scriptKey);
@@ -155,7 +158,8 @@ PopupUIController& PopupUIController::SetNegativeButton_ChangeKey(const std::str
   return *this;
 }
 
-PopupUIController& PopupUIController::SetNegativeButton(const std::string& buttonText, std::function<void()> buttonAction) {
+PopupUIController& PopupUIController::SetNegativeButton(const std::string& buttonText,
+                                                        std::function<void()> buttonAction) {
   SetPos(okButton, okButtonPos);
   if (cancelButton) cancelButton->gameObject()->SetActive(true);
   ShowFixed(cancelLabel_, buttonText);

@@ -39,6 +39,8 @@ void SaveProblemNotice::Update() {
   if (untilRetry_ > 0.0f) return;
   untilRetry_ = kRetrySeconds;
   // Nothing of the player's is written before the record is loaded.
-  if (UserData::playerData) UserData::SaveData(false, false);
-  else eng::GetSettings().Save();
+  if (UserData::playerData)
+    UserData::SaveData(false, false);
+  else
+    eng::GetSettings().Save();
 }

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "core/EgyptState.h"
 #include "bench/game/AllocationCount.h"
+#include "core/EgyptState.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -26,7 +26,6 @@
 #include "ui/FxManager.h"
 #include "ui/IngameUIController.h"
 #include "ui/UIFxController.h"
-
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "core/EgyptState.h"
 #include "bench/game/AllocationCount.h"
+#include "core/EgyptState.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,7 +21,6 @@
 #include "player/UserData.h"
 #include "world/AllVillageContainer.h"
 #include "world/VillageController.h"
-
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The local save of a late-game record: serialise + Base64 + flush, and read + decode +
 // validate; and the same work done by .NET's binary formatter under Mono, for the ratio.
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <unistd.h>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -183,8 +183,10 @@ double OursNs(const std::string& which) {
   const int n = 2000;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; ++i) {
-    if (which == "save") benchmark::DoNotOptimize(UserData::ToStoredText(p));
-    else benchmark::DoNotOptimize(UserData::PassesValidityTest(*UserData::FromStoredText(text), true));
+    if (which == "save")
+      benchmark::DoNotOptimize(UserData::ToStoredText(p));
+    else
+      benchmark::DoNotOptimize(UserData::PassesValidityTest(*UserData::FromStoredText(text), true));
   }
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / n;
 }

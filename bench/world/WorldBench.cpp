@@ -9,21 +9,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/SceneLoader.h"
-#include "game/WorldPreview.h"
 #include "engine/render/WorldRenderer.h"
-#include "engine/GameObject.h"
 #include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
+#include "game/WorldPreview.h"
 #include "game/WorldSceneComponents.h"
 
 namespace {
@@ -102,7 +102,8 @@ void RunLateGameFrames(benchmark::State& state, bool redrawShadows) {
     w.app->Step();
     w.app->ReadLastFrame(px, wd, ht);
   }
-  state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
+  state.counters["all_threads_cpu_ms"] =
+      (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
   const auto& s = w.renderer->stats();
   state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
   if (redrawShadows) return;

@@ -60,8 +60,7 @@ Mix_Music* g_streamPlaying = nullptr;
 
 bool ChannelLive(int ch) {
   const Voice& v = S().voices[ch];
-  if (ch == kStreamSlot)
-    return v.id != 0 && v.clip && Mix_PlayingMusic() && g_streamPlaying == v.clip->music();
+  if (ch == kStreamSlot) return v.id != 0 && v.clip && Mix_PlayingMusic() && g_streamPlaying == v.clip->music();
   return v.id != 0 && Mix_Playing(ch) && Mix_GetChunk(ch) == v.chunk;
 }
 
@@ -196,8 +195,8 @@ float Audio::Pan(const glm::vec3& position) {
   return 0.8f * glm::dot(to / len, S().listenerRight);
 }
 
-uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> clip,
-                           float pitch, bool loop, float volumeScale) {
+uint64_t Audio::StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> clip, float pitch, bool loop,
+                           float volumeScale) {
   State& s = S();
   if (!s.device || !clip || !clip->hasSamples()) return 0;
   if (clip->streamed()) {

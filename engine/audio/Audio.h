@@ -46,8 +46,8 @@ class Audio {
   // gain of a source's voices after a change.
   // A voice is named by an id that is never reused (0: none), so a finished voice whose
   // channel now plays something else is not mistaken for it.
-  static uint64_t StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> clip,
-                             float pitch, bool loop, float volumeScale);
+  static uint64_t StartVoice(const AudioSource* owner, std::shared_ptr<AudioClip> clip, float pitch, bool loop,
+                             float volumeScale);
   static void StopVoice(uint64_t voice);
   static bool VoicePlaying(uint64_t voice);
   // The gain (0..1, in the mixer's 1/128 steps) a playing voice is heard at; -1 when it has

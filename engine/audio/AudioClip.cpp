@@ -28,16 +28,13 @@ struct Spec {
 Spec DeviceSpec() {
   Spec spec;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&spec.freq, &format, &spec.channels))
-    spec.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+  if (Mix_QuerySpec(&spec.freq, &format, &spec.channels)) spec.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
   return spec;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
-  return LoadImpl(resourcePath, false);
-}
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) { return LoadImpl(resourcePath, false); }
 
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(std::string_view resourcePath) {
   return LoadImpl(resourcePath, true);
@@ -55,8 +52,7 @@ void AudioClip::Finish() const {
     return;
   }
   const Spec spec = DeviceSpec();
-  length_ = static_cast<float>(chunk_->alen) /
-            static_cast<float>(spec.freq * spec.channels * spec.bytesPerSample);
+  length_ = static_cast<float>(chunk_->alen) / static_cast<float>(spec.freq * spec.channels * spec.bytesPerSample);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadImpl(std::string_view resourcePath, bool background, bool stream) {

@@ -57,7 +57,8 @@ void FigureAnimator::Advance(float dt) {
   bool walk = GetBool("isWalk") || GetBool("isCarrying") || run;
   bool sleep = GetBool("isSleep"), eat = GetBool("isEat"), sit = GetBool("isSit"), bark = GetBool("isBark");
   bool swim = GetBool("isSwim"), water = GetBool("isWater");
-  bool hammer = GetBool("isHammer"), gather = GetBool("isGathering"), farm = GetBool("isFarming"), carry = GetBool("isCarrying");
+  bool hammer = GetBool("isHammer"), gather = GetBool("isGathering"), farm = GetBool("isFarming"),
+       carry = GetBool("isCarrying");
   float freq = run ? 12.0f : walk ? 7.0f : 1.6f;
   phase += dt * freq * speed;
   if (phase > 6283.0f) phase = std::fmod(phase, 6.2831853f);

@@ -14,7 +14,8 @@ namespace eng {
 class MeshRenderer : public Behaviour {
  public:
   MeshRenderer() = default;
-  MeshRenderer(std::shared_ptr<const MeshData> mesh, MaterialData mat) : material(std::move(mat)), mesh_(std::move(mesh)) {}
+  MeshRenderer(std::shared_ptr<const MeshData> mesh, MaterialData mat)
+      : material(std::move(mat)), mesh_(std::move(mesh)) {}
   ~MeshRenderer() override;
 
   const std::shared_ptr<const MeshData>& mesh() const { return mesh_; }

@@ -54,7 +54,8 @@ struct AccessorReader {
         return f;
       }
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return acc.normalized ? p[0] / 255.0f : p[0];
-      case TINYGLTF_COMPONENT_TYPE_BYTE: return acc.normalized ? std::max(static_cast<int8_t>(p[0]) / 127.0f, -1.0f) : static_cast<int8_t>(p[0]);
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return acc.normalized ? std::max(static_cast<int8_t>(p[0]) / 127.0f, -1.0f) : static_cast<int8_t>(p[0]);
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -105,7 +106,8 @@ MaterialData ReadMaterial(const tinygltf::Model& m, int index) {
   out.name = mat.name;
   const auto& bc = mat.pbrMetallicRoughness.baseColorFactor;
   if (bc.size() == 4) out.baseColor = glm::vec4(bc[0], bc[1], bc[2], bc[3]);
-  if (mat.emissiveFactor.size() == 3) out.emissive = glm::vec3(mat.emissiveFactor[0], mat.emissiveFactor[1], mat.emissiveFactor[2]);
+  if (mat.emissiveFactor.size() == 3)
+    out.emissive = glm::vec3(mat.emissiveFactor[0], mat.emissiveFactor[1], mat.emissiveFactor[2]);
   out.blend = mat.alphaMode == "BLEND";
   out.doubleSided = mat.doubleSided;
   out.water = mat.name == "Water";
@@ -113,8 +115,8 @@ MaterialData ReadMaterial(const tinygltf::Model& m, int index) {
 }
 
 // One primitive as a flat mesh in engine axes (z mirrored, winding reversed to match).
-std::shared_ptr<MeshData> ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, const std::string& name,
-                                        std::string* error) {
+std::shared_ptr<MeshData> ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim,
+                                        const std::string& name, std::string* error) {
   if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
     if (error) *error = "mesh " + name + ": only triangle lists are supported";
     return nullptr;
@@ -135,7 +137,8 @@ std::shared_ptr<MeshData> ReadPrimitive(const tinygltf::Model& m, const tinygltf
   mesh->vertices.resize(n);
   auto optional = [&](const char* key) -> std::optional<AccessorReader> {
     auto a = prim.attributes.find(key);
-    if (a == prim.attributes.end() || a->second < 0 || a->second >= static_cast<int>(m.accessors.size())) return std::nullopt;
+    if (a == prim.attributes.end() || a->second < 0 || a->second >= static_cast<int>(m.accessors.size()))
+      return std::nullopt;
     AccessorReader r(m, m.accessors[a->second]);
     if (!r.ok() || r.acc.count < n) return std::nullopt;
     return r;
@@ -197,16 +200,17 @@ std::size_t ModelData::triangleCount() const {
 
 std::optional<ModelData> ParseGltf(const std::vector<uint8_t>& bytes, std::string* error) {
   tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(
-      [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; },
-      nullptr);
+  loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                           void*) { return true; },
+                        nullptr);
   tinygltf::Model m;
   std::string err, warn;
   bool ok = false;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0)
     ok = loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), "");
   else
-    ok = loader.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()), "");
+    ok = loader.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<unsigned>(bytes.size()), "");
   if (!ok) {
     if (error) *error = err.empty() ? "not a glTF file" : err;
     return std::nullopt;
@@ -234,11 +238,13 @@ std::optional<ModelData> ParseGltf(const std::vector<uint8_t>& bytes, std::strin
       glm::mat4 mat;
       for (int k = 0; k < 16; ++k) mat[k / 4][k % 4] = static_cast<float>(gn.matrix[k]);
       node.translation = glm::vec3(mat[3]);
-      node.scale = glm::vec3(glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])), glm::length(glm::vec3(mat[2])));
+      node.scale =
+          glm::vec3(glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])), glm::length(glm::vec3(mat[2])));
       glm::mat3 r(glm::vec3(mat[0]) / node.scale.x, glm::vec3(mat[1]) / node.scale.y, glm::vec3(mat[2]) / node.scale.z);
       node.rotation = glm::quat_cast(r);
     } else {
-      if (gn.translation.size() == 3) node.translation = glm::vec3(gn.translation[0], gn.translation[1], gn.translation[2]);
+      if (gn.translation.size() == 3)
+        node.translation = glm::vec3(gn.translation[0], gn.translation[1], gn.translation[2]);
       if (gn.rotation.size() == 4)
         node.rotation = glm::quat(static_cast<float>(gn.rotation[3]), static_cast<float>(gn.rotation[0]),
                                   static_cast<float>(gn.rotation[1]), static_cast<float>(gn.rotation[2]));

@@ -94,12 +94,10 @@ bool ValidateColours(const json& j, const std::string& path, std::string* error)
 }
 
 // The settings of the components the engine builds itself, by their expected kinds.
-bool ValidateEngineComponent(const std::string& type, const json& s, const std::string& path,
-                             std::string* error) {
-  static const std::map<std::string, std::vector<const char*>> kNumbers = {
-      {"Camera", {"fieldOfView", "near", "far"}},
-      {"FigureAnimator", {"speed"}},
-      {"Light", {"intensity", "shadowStrength"}}};
+bool ValidateEngineComponent(const std::string& type, const json& s, const std::string& path, std::string* error) {
+  static const std::map<std::string, std::vector<const char*>> kNumbers = {{"Camera", {"fieldOfView", "near", "far"}},
+                                                                           {"FigureAnimator", {"speed"}},
+                                                                           {"Light", {"intensity", "shadowStrength"}}};
   auto it = kNumbers.find(type);
   if (it == kNumbers.end()) return true;
   if (!s.is_object()) {
@@ -126,7 +124,8 @@ bool Validate(const json& j, const std::string& where, std::string* error) {
   }
   std::string here = where + "/" + j["name"].get<std::string>();
   for (const char* k : {"position", "rotation", "scale"})
-    if (j.contains(k) && !(j[k].is_array() && j[k].size() == 3 && j[k][0].is_number() && j[k][1].is_number() && j[k][2].is_number())) {
+    if (j.contains(k) &&
+        !(j[k].is_array() && j[k].size() == 3 && j[k][0].is_number() && j[k][1].is_number() && j[k][2].is_number())) {
       if (error) *error = here + ": \"" + k + "\" must be three numbers";
       return false;
     }
@@ -149,7 +148,8 @@ bool Validate(const json& j, const std::string& where, std::string* error) {
   if (j.contains("components")) {
     for (const auto& [type, settings] : j["components"].items()) {
       const std::string path = here + ": components." + type;
-      if (!ValidateEngineComponent(type, settings, path, error) || !ValidateColours(settings, path, error)) return false;
+      if (!ValidateEngineComponent(type, settings, path, error) || !ValidateColours(settings, path, error))
+        return false;
     }
   }
   if (j.contains("children")) {
@@ -208,7 +208,9 @@ GameObject* BuildObject(const json& j, GameObject* parent, std::vector<std::pair
 
 }  // namespace
 
-void SceneLoader::RegisterComponent(const std::string& type, ComponentFactory factory) { Factories()[type] = std::move(factory); }
+void SceneLoader::RegisterComponent(const std::string& type, ComponentFactory factory) {
+  Factories()[type] = std::move(factory);
+}
 void SceneLoader::UnregisterComponent(const std::string& type) { Factories().erase(type); }
 
 int SceneLoader::LayerFromName(std::string_view name) {
@@ -223,7 +225,8 @@ bool SceneLoader::AttachModel(GameObject& target, std::string_view modelPath) {
   if (!model) return false;
   if (model->roots.size() == 1) {
     const ModelNode& root = model->nodes[model->roots[0]];
-    bool identity = root.translation == glm::vec3(0.0f) && root.rotation == glm::quat(1, 0, 0, 0) && root.scale == glm::vec3(1.0f);
+    bool identity =
+        root.translation == glm::vec3(0.0f) && root.rotation == glm::quat(1, 0, 0, 0) && root.scale == glm::vec3(1.0f);
     if (identity) {
       if (root.mesh) AddRenderer(target, root);
       for (int c : root.children) BuildNode(*model, c, &target);

@@ -3,11 +3,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -295,8 +295,8 @@ struct WorldRenderer::Impl {
   double frameMsSum = 0.0;
 
   struct MainUniforms {
-    GLint viewProj, lightViewProj, time, shadowMap, shadowTexel, lightDir, lightColor, shadowStrength, shadowSoft, ambient, camPos,
-        fogColor, fog;
+    GLint viewProj, lightViewProj, time, shadowMap, shadowTexel, lightDir, lightColor, shadowStrength, shadowSoft,
+        ambient, camPos, fogColor, fog;
   } u[kVariants]{};
   GLint uDepthLvp = -1;
   struct {
@@ -357,7 +357,8 @@ struct WorldRenderer::Impl {
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow framebuffer incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("shadow framebuffer incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo));
     shadowValid = false;
     if (!blobData) blobData = BlobMesh();
@@ -407,15 +408,19 @@ struct WorldRenderer::Impl {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->vertices.size() * sizeof(Vertex)), md->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->vertices.size() * sizeof(Vertex)), md->vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->indices.size() * sizeof(uint32_t)), md->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(md->indices.size() * sizeof(uint32_t)),
+                 md->indices.data(), GL_STATIC_DRAW);
     for (GLuint loc = 3; loc <= 8; ++loc) {
       glEnableVertexAttribArray(loc);
       glVertexAttribDivisor(loc, 1);
@@ -461,7 +466,8 @@ struct WorldRenderer::Impl {
   void BindInstances(std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint k = 0; k < 6; ++k)
-      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(first * sizeof(Instance) + k * 16));
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(first * sizeof(Instance) + k * 16));
   }
 };
 
@@ -576,7 +582,8 @@ void WorldRenderer::Render(int width, int height) {
   glm::vec3 top = RenderSettings::skyTop, horizon = RenderSettings::skyHorizon;
   if (RenderSettings::skyFromLight) {
     top = glm::clamp(ambient * glm::vec3(0.52f, 0.9f, 1.62f), glm::vec3(0.0f), glm::vec3(1.0f));
-    horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f), glm::vec3(1.0f));
+    horizon = glm::clamp(glm::mix(ambient * 1.3f, lightColor * glm::vec3(1.0f, 0.93f, 0.82f), 0.38f), glm::vec3(0.0f),
+                         glm::vec3(1.0f));
   }
 
   // Light space: a box around where the camera looks, wide enough for the view. Its size and
@@ -612,7 +619,8 @@ void WorldRenderer::Render(int width, int height) {
     glm::vec3 c = (md.boundsMin + md.boundsMax) * 0.5f;
     glm::vec3 e = (md.boundsMax - md.boundsMin) * 0.5f;
     glm::vec3 wc = glm::vec3(world * glm::vec4(c, 1.0f));
-    glm::vec3 we = glm::abs(glm::vec3(world[0])) * e.x + glm::abs(glm::vec3(world[1])) * e.y + glm::abs(glm::vec3(world[2])) * e.z;
+    glm::vec3 we =
+        glm::abs(glm::vec3(world[0])) * e.x + glm::abs(glm::vec3(world[1])) * e.y + glm::abs(glm::vec3(world[2])) * e.z;
     const GpuMesh* gm = I.Upload(r->mesh());
     uint32_t key = (r->material.blend ? 1u : 0u) | (r->material.doubleSided ? 2u : 0u) | (r->material.water ? 4u : 0u);
     bool inView = BoxVisible(camPlanes, wc, we);
@@ -647,8 +655,8 @@ void WorldRenderer::Render(int width, int height) {
       const glm::vec3 lo = box.first, hi = box.second;
       const float r = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
       const float reach = 0.5f * (hi.y - lo.y) * throwPerHeight;
-      const glm::vec3 at = glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.03f, (lo.z + hi.z) * 0.5f) +
-                           glm::vec3(away.x, 0.0f, away.y) * reach;
+      const glm::vec3 at =
+          glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.03f, (lo.z + hi.z) * 0.5f) + glm::vec3(away.x, 0.0f, away.y) * reach;
       const float extent = r + reach;
       if (!BoxVisible(camPlanes, at, glm::vec3(extent, 0.01f, extent))) continue;
       glm::mat4 world(1.0f);
@@ -731,7 +739,8 @@ void WorldRenderer::Render(int width, int height) {
   // World: opaque runs nearest first, so hidden surfaces fail the depth test before shading.
   {
     auto isBlended = [&](const std::pair<std::size_t, std::size_t>& r) { return (I.visible[r.first].key & 1u) != 0; };
-    auto opaqueEnd = std::stable_partition(mainRuns.begin(), mainRuns.end(), [&](const auto& r) { return !isBlended(r); });
+    auto opaqueEnd =
+        std::stable_partition(mainRuns.begin(), mainRuns.end(), [&](const auto& r) { return !isBlended(r); });
     std::vector<float> nearest(I.visible.size(), 0.0f);
     for (auto it = mainRuns.begin(); it != opaqueEnd; ++it) {
       float d = I.visible[it->first].depth;
@@ -778,7 +787,10 @@ void WorldRenderer::Render(int width, int height) {
       lastKey = ~0u;
     }
     if (it.key != lastKey) {
-      if (it.key & 2u) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      if (it.key & 2u)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
       if (it.key & 1u) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -230,8 +230,10 @@ void EventSystem::Update() {
     return;
   }
   glm::vec2 p = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) Down(p);
-  else if (down_) Move(p);
+  if (Input::GetMouseButtonDown(0))
+    Down(p);
+  else if (down_)
+    Move(p);
   if (Input::GetMouseButtonUp(0)) Up(p, false);
 }
 

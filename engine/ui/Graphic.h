@@ -23,9 +23,7 @@ class Graphic : public Behaviour, public Fadeable {
 
   RectTransform* rectTransform() const;
   // Colour from RGBA bytes, as the scenes write them.
-  static glm::vec4 Rgba(int r, int g, int b, int a = 255) {
-    return glm::vec4(r, g, b, a) / 255.0f;
-  }
+  static glm::vec4 Rgba(int r, int g, int b, int a = 255) { return glm::vec4(r, g, b, a) / 255.0f; }
 };
 
 }  // namespace eng

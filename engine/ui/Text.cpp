@@ -28,7 +28,9 @@ const RasterText& Text::Raster(float pixelScale) {
   style.color = glm::vec4(glm::vec3(color), 1.0f);
   style.outlinePixels = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelScale))) : 0;
   style.outlineColor = outlineColor;
-  style.align = hAlign == HAlign::Left ? TextAlign::Left : hAlign == HAlign::Right ? TextAlign::Right : TextAlign::Center;
+  style.align = hAlign == HAlign::Left    ? TextAlign::Left
+                : hAlign == HAlign::Right ? TextAlign::Right
+                                          : TextAlign::Center;
   style.lineSpacing = lineSpacing;
   int boxW = static_cast<int>(std::floor(box.x * pixelScale));
   int boxH = static_cast<int>(std::floor(box.y * pixelScale));

@@ -68,8 +68,7 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c ==
 
 bool IsThaiNonStarter(char32_t c) {
   // Marks above/below and following vowels belong to the consonant before them.
-  return c == 0x0E31 || (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E) || c == 0x0E30 ||
-         c == 0x0E32;
+  return c == 0x0E31 || (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E) || c == 0x0E30 || c == 0x0E32;
 }
 bool IsThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
 bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
@@ -82,16 +81,16 @@ bool ClosesLine(char32_t c) {
     case U_LB_EXCLAMATION:
     case U_LB_INFIX_NUMERIC:
     case U_LB_NONSTARTER:
-    case U_LB_CONDITIONAL_JAPANESE_STARTER:
-      return true;
-    default:
-      return false;
+    case U_LB_CONDITIONAL_JAPANESE_STARTER: return true;
+    default: return false;
   }
 }
 bool IsIdeographOrKana(char32_t c) {
   return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
 }
-bool IsHangul(char32_t c) { return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F); }
+bool IsHangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
 
 bool IsCombining(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (IsThai(c) && IsThaiNonStarter(c)) || c == 0x200D || c == 0xFE0F;
@@ -139,8 +138,8 @@ void Boundaries(const std::u32string& para, const std::string& language, BreakKi
       out[i] = kind == BreakKind::Cluster ? !IsCombining(para[i]) : IsSpace(para[i - 1]) && !IsSpace(para[i]);
     return;
   }
-  icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(para.data()),
-                                                       static_cast<int32_t>(para.size()));
+  icu::UnicodeString u =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(para.data()), static_cast<int32_t>(para.size()));
   std::vector<int32_t> index(static_cast<size_t>(u.length()) + 1, -1);  // UTF-16 offset -> character
   int32_t off = 0;
   for (size_t i = 0; i < para.size(); ++i) {
@@ -337,8 +336,10 @@ void WrapParagraph(const Shaper& shaper, const std::u32string& para, int maxWidt
       int mid = lo + (hi - lo) / 2;
       int midCuts = 0;
       size_t count = p.Wrap(mid, &midCuts).size();
-      if (count <= lines.size() && midCuts <= cuts) hi = mid;
-      else lo = mid + 1;
+      if (count <= lines.size() && midCuts <= cuts)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     if (hi < maxWidth) lines = p.Wrap(hi, nullptr);
   }
@@ -369,7 +370,8 @@ void BlitCoverage(SDL_Surface* s, int x0, int y0, int w, int h, std::vector<floa
   for (int y = 0; y < conv->h; ++y) {
     int ty = y0 + y;
     if (ty < 0 || ty >= h) continue;
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
     for (int x = 0; x < conv->w; ++x) {
       int tx = x0 + x;
       if (tx < 0 || tx >= w) continue;
@@ -390,10 +392,15 @@ std::u32string TextRasterizer::DecodeUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = 0xFFFD;
     int len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 6 && i + 1 < s.size()) { cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F); len = 2; }
-    else if ((c >> 4) == 14 && i + 2 < s.size()) { cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F); len = 3; }
-    else if ((c >> 3) == 30 && i + 3 < s.size()) {
+    if (c < 0x80)
+      cp = c;
+    else if ((c >> 5) == 6 && i + 1 < s.size()) {
+      cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+      len = 2;
+    } else if ((c >> 4) == 14 && i + 2 < s.size()) {
+      cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      len = 3;
+    } else if ((c >> 3) == 30 && i + 3 < s.size()) {
       cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
       len = 4;
     }
@@ -406,9 +413,12 @@ std::u32string TextRasterizer::DecodeUtf8(std::string_view s) {
 std::string TextRasterizer::EncodeUtf8(std::u32string_view s) {
   std::string out;
   for (char32_t c : s) {
-    if (c < 0x80) out.push_back(static_cast<char>(c));
-    else if (c < 0x800) { out.push_back(static_cast<char>(0xC0 | (c >> 6))); out.push_back(static_cast<char>(0x80 | (c & 0x3F))); }
-    else if (c < 0x10000) {
+    if (c < 0x80)
+      out.push_back(static_cast<char>(c));
+    else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
       out.push_back(static_cast<char>(0xE0 | (c >> 12)));
       out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
@@ -443,7 +453,8 @@ std::vector<std::string> TextRasterizer::WrapLines(std::string_view utf8, const 
   std::vector<std::string> out;
   Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
   if (!shaper.ok()) return out;
-  for (const auto& l : Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0))
+  for (const auto& l :
+       Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0))
     out.push_back(EncodeUtf8(l));
   return out;
 }
@@ -484,8 +495,10 @@ RasterText TextRasterizer::Render(std::string_view utf8, const TextStyle& style)
   for (size_t li = 0; li < lines.size(); ++li) {
     int inner = out.width - 2 * pad;
     int x = pad;
-    if (style.align == TextAlign::Center) x += (inner - widths[li]) / 2;
-    else if (style.align == TextAlign::Right) x += inner - widths[li];
+    if (style.align == TextAlign::Center)
+      x += (inner - widths[li]) / 2;
+    else if (style.align == TextAlign::Right)
+      x += inner - widths[li];
     int baseline = pad + static_cast<int>(li) * lineH + shaper.ascent();
     for (const Run& r : shaper.Runs(lines[li], &out.missing)) {
       std::string s = EncodeUtf8(r.text);
@@ -515,8 +528,7 @@ RasterText TextRasterizer::Render(std::string_view utf8, const TextStyle& style)
     // Letters over their outline.
     float a = fa + oa * (1.0f - fa);
     glm::vec3 rgb(0.0f);
-    if (a > 0.0f)
-      rgb = (glm::vec3(style.color) * fa + glm::vec3(style.outlineColor) * oa * (1.0f - fa)) / a;
+    if (a > 0.0f) rgb = (glm::vec3(style.color) * fa + glm::vec3(style.outlineColor) * oa * (1.0f - fa)) / a;
     out.rgba[i * 4 + 0] = ToByte(rgb.r);
     out.rgba[i * 4 + 1] = ToByte(rgb.g);
     out.rgba[i * 4 + 2] = ToByte(rgb.b);

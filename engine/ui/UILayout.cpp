@@ -83,8 +83,9 @@ GameObject* BuildNode(const pugi::xml_node& n, GameObject* parent) {
 void Apply(GameObject* go, const pugi::xml_node& n) {
   if (auto c = n.child("canvas")) {
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->renderMode = std::string(c.attribute("mode").as_string("overlay")) == "world" ? Canvas::RenderMode::WorldSpace
-                                                                                          : Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas->renderMode = std::string(c.attribute("mode").as_string("overlay")) == "world"
+                             ? Canvas::RenderMode::WorldSpace
+                             : Canvas::RenderMode::ScreenSpaceOverlay;
     canvas->referenceResolution = Vec2(c.attribute("reference"), canvas->referenceResolution);
     canvas->matchWidthOrHeight = c.attribute("match").as_float(canvas->matchWidthOrHeight);
     canvas->sortingOrder = c.attribute("sortingOrder").as_int(0);
@@ -139,7 +140,9 @@ void Apply(GameObject* go, const pugi::xml_node& n) {
     std::string align = t.attribute("align").as_string("center");
     txt->hAlign = align == "left" ? Text::HAlign::Left : align == "right" ? Text::HAlign::Right : Text::HAlign::Center;
     std::string valign = t.attribute("valign").as_string("middle");
-    txt->vAlign = valign == "top" ? Text::VAlign::Top : valign == "bottom" ? Text::VAlign::Bottom : Text::VAlign::Middle;
+    txt->vAlign = valign == "top"      ? Text::VAlign::Top
+                  : valign == "bottom" ? Text::VAlign::Bottom
+                                       : Text::VAlign::Middle;
     std::string key = t.attribute("key").as_string();
     if (!key.empty() && Hook()) Hook()(*txt, key, t.attribute("localOutline").as_bool(false));
   }

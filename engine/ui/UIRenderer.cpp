@@ -168,11 +168,10 @@ UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
 }
 
 void UIRenderer::Quad(const glm::mat4& mvp, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax) {
-  auto v = [&](glm::vec2 p, glm::vec2 uv) {
-    return Vertex{mvp * glm::vec4(p, 0.0f, 1.0f), uv, p - min};
-  };
-  Vertex verts[6] = {v(min, {uvMin.x, uvMax.y}),       v({max.x, min.y}, {uvMax.x, uvMax.y}), v(max, {uvMax.x, uvMin.y}),
-                     v(min, {uvMin.x, uvMax.y}),       v(max, {uvMax.x, uvMin.y}),           v({min.x, max.y}, uvMin)};
+  auto v = [&](glm::vec2 p, glm::vec2 uv) { return Vertex{mvp * glm::vec4(p, 0.0f, 1.0f), uv, p - min}; };
+  Vertex verts[6] = {v(min, {uvMin.x, uvMax.y}), v({max.x, min.y}, {uvMax.x, uvMax.y}),
+                     v(max, {uvMax.x, uvMin.y}), v(min, {uvMin.x, uvMax.y}),
+                     v(max, {uvMax.x, uvMin.y}), v({min.x, max.y}, uvMin)};
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
   glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -195,7 +194,8 @@ void UIRenderer::DrawImage(Image& img, const glm::mat4& mvp, float alpha) {
     glm::vec2 min = r.min, max = r.max;
     if (img.preserveAspect && tex->h > 0) {
       float aspect = static_cast<float>(tex->w) / tex->h;
-      glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+      glm::vec2 fit =
+          size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
       min = r.center() - fit * 0.5f;
       max = r.center() + fit * 0.5f;
       glUniform2f(uSize_, fit.x, fit.y);
@@ -279,8 +279,12 @@ void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float 
   UIRect r = rt->LocalRect();
   glm::vec2 size = glm::vec2(raster.width, raster.height) / text.rasterScale();
   glm::vec2 min;
-  min.x = text.hAlign == Text::HAlign::Left ? r.min.x : text.hAlign == Text::HAlign::Right ? r.max.x - size.x : r.center().x - size.x * 0.5f;
-  min.y = text.vAlign == Text::VAlign::Bottom ? r.min.y : text.vAlign == Text::VAlign::Top ? r.max.y - size.y : r.center().y - size.y * 0.5f;
+  min.x = text.hAlign == Text::HAlign::Left    ? r.min.x
+          : text.hAlign == Text::HAlign::Right ? r.max.x - size.x
+                                               : r.center().x - size.x * 0.5f;
+  min.y = text.vAlign == Text::VAlign::Bottom ? r.min.y
+          : text.vAlign == Text::VAlign::Top  ? r.max.y - size.y
+                                              : r.center().y - size.y * 0.5f;
   // Whole pixels keep screen text sharp (when not being scaled by an animation).
   if (root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
     glm::mat4 m = rt->ToCanvasSpace();
@@ -339,9 +343,10 @@ void UIRenderer::DrawNode(GameObject* g, Canvas& root, const glm::mat4& proj, fl
 }
 
 void UIRenderer::DrawCanvas(Canvas& root, int width, int height) {
-  glm::mat4 proj = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay
-                       ? glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f)
-                       : Canvas::WorldProjection() * Canvas::WorldView();
+  glm::mat4 proj =
+      root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay
+          ? glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f)
+          : Canvas::WorldProjection() * Canvas::WorldView();
   DrawNode(root.gameObject(), root, proj, 1.0f, Scissor{});
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 TEST(DateTime, CalendarRoundTripsThroughTicks) {
-  struct Case { int y, mo, d, h, mi, s; int dow; };
+  struct Case {
+    int y, mo, d, h, mi, s;
+    int dow;
+  };
   const Case cases[] = {
-      {1, 1, 1, 0, 0, 0, 1},        // the epoch of ticks is a Monday
-      {2000, 2, 29, 12, 30, 15, 2}, // leap day of a 400-year leap year
-      {2026, 12, 22, 21, 50, 43, 2},
-      {2100, 3, 1, 0, 0, 0, 1},     // 2100 is not a leap year
+      {1, 1, 1, 0, 0, 0, 1},                                    // the epoch of ticks is a Monday
+      {2000, 2, 29, 12, 30, 15, 2},                             // leap day of a 400-year leap year
+      {2026, 12, 22, 21, 50, 43, 2}, {2100, 3, 1, 0, 0, 0, 1},  // 2100 is not a leap year
       {9999, 12, 31, 23, 59, 59, 5},
   };
   for (const auto& c : cases) {

@@ -58,23 +58,30 @@ class Generator {
 
   Decimal Value() {
     static const Decimal kSpecial[] = {
-        Decimal(), Decimal(1), Decimal(-1), Decimal::MaxValue(), Decimal::MinValue(),
-        Decimal::FromBits(0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFF, 0),        // Max - 1
-        Decimal::FromBits(0, 0, 1, 0),                                   // 2^64
-        Decimal::FromBits(0, 1, 0, 0),                                   // 2^32
-        Decimal::FromBits(5, 0, 0, 1u << 16),                            // 0.5
-        Decimal::FromBits(5, 0, 0, Decimal::SignMask | (1u << 16)),      // -0.5
-        Decimal::FromBits(0, 0, 0, Decimal::SignMask),                   // -0
-        Decimal::FromBits(0, 0, 0, 2u << 16),                            // 0.00
-        Decimal::FromBits(0, 0, 0, Decimal::SignMask | (28u << 16)),     // -0.0000...
-        Decimal::FromBits(1, 0, 0, 28u << 16),                           // 1e-28
+        Decimal(),
+        Decimal(1),
+        Decimal(-1),
+        Decimal::MaxValue(),
+        Decimal::MinValue(),
+        Decimal::FromBits(0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFF, 0),          // Max - 1
+        Decimal::FromBits(0, 0, 1, 0),                                     // 2^64
+        Decimal::FromBits(0, 1, 0, 0),                                     // 2^32
+        Decimal::FromBits(5, 0, 0, 1u << 16),                              // 0.5
+        Decimal::FromBits(5, 0, 0, Decimal::SignMask | (1u << 16)),        // -0.5
+        Decimal::FromBits(0, 0, 0, Decimal::SignMask),                     // -0
+        Decimal::FromBits(0, 0, 0, 2u << 16),                              // 0.00
+        Decimal::FromBits(0, 0, 0, Decimal::SignMask | (28u << 16)),       // -0.0000...
+        Decimal::FromBits(1, 0, 0, 28u << 16),                             // 1e-28
         Decimal::FromBits(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 28u << 16),  // 7.9228...
-        Decimal::FromBits(3, 0, 0, 0), Decimal::FromBits(7, 0, 0, 0),
-        Decimal::FromBits(25, 0, 0, 2u << 16),                           // 0.25
-        Decimal::FromBits(15, 0, 0, 1u << 16),                           // 1.5
-        Decimal::FromBits(150, 0, 0, 2u << 16),                          // 1.50
-        Decimal::FromBits(1000, 0, 0, 0), Decimal::FromBits(999, 0, 0, 0),
-        Decimal::FromBits(0x7FFFFFFF, 0, 0, 0), Decimal::FromBits(0x80000000, 0, 0, Decimal::SignMask),
+        Decimal::FromBits(3, 0, 0, 0),
+        Decimal::FromBits(7, 0, 0, 0),
+        Decimal::FromBits(25, 0, 0, 2u << 16),   // 0.25
+        Decimal::FromBits(15, 0, 0, 1u << 16),   // 1.5
+        Decimal::FromBits(150, 0, 0, 2u << 16),  // 1.50
+        Decimal::FromBits(1000, 0, 0, 0),
+        Decimal::FromBits(999, 0, 0, 0),
+        Decimal::FromBits(0x7FFFFFFF, 0, 0, 0),
+        Decimal::FromBits(0x80000000, 0, 0, Decimal::SignMask),
         Decimal::FromBits(0x80000000, 0, 0, 0),
         Decimal::FromBits(0x55555555, 0x55555555, 0x55555555, 0),
         Decimal::FromBits(0x33333333, 0x33333333, 0x33333333, 28u << 16),
@@ -114,8 +121,7 @@ class Generator {
   // that must round, and broken text.
   std::string ParseText() {
     switch (Int(0, 9)) {
-      case 0:
-        return Value().ToString();
+      case 0: return Value().ToString();
       case 1: {  // thousands separators and white space
         std::string s = std::to_string(Word() % 10'000'000u);
         for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(size_t(i), ",");
@@ -134,8 +140,7 @@ class Generator {
       case 4:  // around the largest value
         return std::string(Chance(50) ? "79228162514264337593543950335" : "79228162514264337593543950336") +
                (Chance(50) ? "." + Digits(Int(1, 3)) : "");
-      case 5:
-        return Digits(Int(28, 31));
+      case 5: return Digits(Int(28, 31));
       case 6: {  // signs, leading or trailing
         std::string n = Digits(Int(1, 6)) + "." + Digits(Int(0, 4));
         static const char* forms[] = {"-%s", "+%s", "%s-", "%s+", " -%s ", "%s - ", "- %s", "--%s", "-%s-"};
@@ -149,25 +154,41 @@ class Generator {
         return s;
       }
       case 8: {
-        static const char* bad[] = {"",   " ",   ".",    ",5",  "1e5", "1.2.3", "abc", "1 2",
-                                    "5.", ".5",  "1,",   "1,,2", "(5)", "0x10", "1_000", "\xe2\x88\x92" "5",
-                                    "00012.500", "-.0", "1,234.5,6", "+-1"};
+        static const char* bad[] = {"",
+                                    " ",
+                                    ".",
+                                    ",5",
+                                    "1e5",
+                                    "1.2.3",
+                                    "abc",
+                                    "1 2",
+                                    "5.",
+                                    ".5",
+                                    "1,",
+                                    "1,,2",
+                                    "(5)",
+                                    "0x10",
+                                    "1_000",
+                                    "\xe2\x88\x92"
+                                    "5",
+                                    "00012.500",
+                                    "-.0",
+                                    "1,234.5,6",
+                                    "+-1"};
         return bad[Int(0, int(std::size(bad)) - 1)];
       }
-      default:
-        return "0.0000000000000000000000000" + Digits(Int(1, 6));
+      default: return "0.0000000000000000000000000" + Digits(Int(1, 6));
     }
   }
 
   float Float() {
     switch (Int(0, 3)) {
       case 0: {
-        static const float f[] = {1.15f, 0.0001f, 0.1f, 0.3f, 1e-28f, 5e-29f, 1e-40f, 7.9e28f, 8e28f,
-                                  -0.0f, 123456789.0f, 0.5f, 2.5f, 1e7f, 9999999.0f, 0.05f};
+        static const float f[] = {1.15f, 0.0001f, 0.1f,         0.3f, 1e-28f, 5e-29f, 1e-40f,     7.9e28f,
+                                  8e28f, -0.0f,   123456789.0f, 0.5f, 2.5f,   1e7f,   9999999.0f, 0.05f};
         return f[Int(0, int(std::size(f)) - 1)];
       }
-      case 1:
-        return float(Int(-100000, 100000)) / float(std::pow(10, Int(0, 5)));
+      case 1: return float(Int(-100000, 100000)) / float(std::pow(10, Int(0, 5)));
       default: {
         uint32_t bits = Word();
         uint32_t exp = uint32_t(Int(127 - 100, 127 + 100));
@@ -180,12 +201,12 @@ class Generator {
   double Double() {
     switch (Int(0, 3)) {
       case 0: {
-        static const double d[] = {1.15, 0.0001, 0.1, 1.0 / 3.0, 1e-28, 5e-29, 7.9e28, 8e28, -0.0,
-                                   123456789.123, 0.5, 2.5, 1e15, 999999999999999.0, 1e-5};
+        static const double d[] = {1.15, 0.0001, 0.1,           1.0 / 3.0, 1e-28, 5e-29, 7.9e28,
+                                   8e28, -0.0,   123456789.123, 0.5,       2.5,   1e15,  999999999999999.0,
+                                   1e-5};
         return d[Int(0, int(std::size(d)) - 1)];
       }
-      case 1:
-        return double(int64_t(Word()) - int64_t(1u << 31)) / std::pow(10, Int(0, 9));
+      case 1: return double(int64_t(Word()) - int64_t(1u << 31)) / std::pow(10, Int(0, 9));
       default: {
         uint64_t bits = (uint64_t(Word()) << 32) | Word();
         uint64_t exp = uint64_t(Int(1023 - 100, 1023 + 100));
@@ -261,7 +282,8 @@ std::vector<Case> MakeCases() {
     float f = g.Float();
     cases.push_back({"fromf " + Hex(std::bit_cast<uint32_t>(f)), Capture([&] { return Show(Decimal::FromFloat(f)); })});
     double d = g.Double();
-    cases.push_back({"fromd " + Hex(std::bit_cast<uint64_t>(d)), Capture([&] { return Show(Decimal::FromDouble(d)); })});
+    cases.push_back(
+        {"fromd " + Hex(std::bit_cast<uint64_t>(d)), Capture([&] { return Show(Decimal::FromDouble(d)); })});
   }
   return cases;
 }

@@ -65,8 +65,8 @@ TEST(EgyptState, ShippedTableLoadsWithEveryList) {
   EXPECT_EQ(s.pyramid_cost().size(), 7u);
   EXPECT_EQ(static_cast<int>(s.hotel_time_lv().size()), s.lv_building_max());
   EXPECT_EQ(static_cast<int>(s.animal_exp().size()), std::min(s.lv_animal_max(), 9));
-  for (const auto* list : {&s.small_gold(), &s.small_sun(), &s.normal_gold(), &s.normal_sun(), &s.big_gold(),
-                           &s.big_sun()})
+  for (const auto* list :
+       {&s.small_gold(), &s.small_sun(), &s.normal_gold(), &s.normal_sun(), &s.big_gold(), &s.big_sun()})
     EXPECT_EQ(static_cast<int>(list->size()), s.lv_animal_max());
   ASSERT_EQ(s.Skill_animal().size(), 8u);
   for (const auto& [type, list] : s.Skill_animal()) EXPECT_EQ(static_cast<int>(list.size()), s.lv_animal_max());
@@ -134,8 +134,9 @@ TEST(EgyptState, RepeatedKeyNamesBothLines) {
 }
 
 TEST(EgyptState, ExtraKeysAreKeptAndIgnored) {
-  std::string text = WithExtraLines(ShippedText(), "    <designer_note>try 1.2 next</designer_note>\n"
-                                                   "    <hotel_time_lv10>999</hotel_time_lv10>\n");
+  std::string text = WithExtraLines(ShippedText(),
+                                    "    <designer_note>try 1.2 next</designer_note>\n"
+                                    "    <hotel_time_lv10>999</hotel_time_lv10>\n");
   EgyptState s;
   std::string error;
   ASSERT_TRUE(s.LoadFromText(text, &error)) << error;
@@ -173,10 +174,10 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     bool ok;
     float value;
   };
-  const Case floats[] = {{"1.5", true, 1.5f},  {" 1.15 ", true, 1.15f}, {"+2", true, 2.0f}, {"-0.25", false, 0},
+  const Case floats[] = {{"1.5", true, 1.5f},    {" 1.15 ", true, 1.15f}, {"+2", true, 2.0f}, {"-0.25", false, 0},
                          {"1e3", true, 1000.0f}, {"2.5E-1", true, 0.25f}, {".5", true, 0.5f}, {"3.", true, 3.0f},
-                         {"1,5", false, 0},    {"1.5.0", false, 0},    {"nan", false, 0}, {"0x10", false, 0},
-                         {"", false, 0},       {"--1", false, 0},      {"1 5", false, 0}};
+                         {"1,5", false, 0},      {"1.5.0", false, 0},     {"nan", false, 0},  {"0x10", false, 0},
+                         {"", false, 0},         {"--1", false, 0},       {"1 5", false, 0}};
   const std::string shipped = ShippedText();
   for (const Case& c : floats) {
     SCOPED_TRACE(c.text);
@@ -193,10 +194,16 @@ TEST(EgyptState, NumbersParseTheInvariantWay) {
     bool ok;
     int value;
   };
-  const IntCase ints[] = {{"12", true, 12},         {" 7\n", true, 7},      {"+5", true, 5},
-                          {"-3", false, 0},         {"2147483647", true, 2147483647},
-                          {"2147483648", false, 0}, {"1.0", false, 0},     {"1e2", false, 0},
-                          {"0x1F", false, 0},       {"1 000", false, 0}};
+  const IntCase ints[] = {{"12", true, 12},
+                          {" 7\n", true, 7},
+                          {"+5", true, 5},
+                          {"-3", false, 0},
+                          {"2147483647", true, 2147483647},
+                          {"2147483648", false, 0},
+                          {"1.0", false, 0},
+                          {"1e2", false, 0},
+                          {"0x1F", false, 0},
+                          {"1 000", false, 0}};
   for (const IntCase& c : ints) {
     SCOPED_TRACE(c.text);
     EgyptState s;
@@ -292,11 +299,16 @@ TEST(EgyptState, NegativeTimesAndAmountsAreRefusedNamingKeyAndLine) {
     const char* says;
   };
   const Case cases[] = {
-      {"time_daily", "-1440", "must be positive"},      {"autotap_time", "-180", "must be positive"},
-      {"gem_freetime", "0", "must be positive"},        {"nile_amount_gold", "-30", "must be positive"},
-      {"nile_reward_time", "-60", "must be positive"},  {"gacha_cost0", "-200", "must be positive"},
-      {"building_cost0_b3", "-15", "must be positive"}, {"attendance_amount_4", "-100", "must be positive"},
-      {"gold_product_up", "-1.12", "must not be negative"}, {"small_gold0", "-2", "must not be negative"},
+      {"time_daily", "-1440", "must be positive"},
+      {"autotap_time", "-180", "must be positive"},
+      {"gem_freetime", "0", "must be positive"},
+      {"nile_amount_gold", "-30", "must be positive"},
+      {"nile_reward_time", "-60", "must be positive"},
+      {"gacha_cost0", "-200", "must be positive"},
+      {"building_cost0_b3", "-15", "must be positive"},
+      {"attendance_amount_4", "-100", "must be positive"},
+      {"gold_product_up", "-1.12", "must not be negative"},
+      {"small_gold0", "-2", "must not be negative"},
   };
   const std::string shipped = ShippedText();
   for (const Case& c : cases) {

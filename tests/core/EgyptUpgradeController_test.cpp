@@ -84,8 +84,11 @@ TEST_F(EgyptUpgradeControllerTest, CapacityTextShowsHoursAndMinutesOfTheDay) {
     const char* key;
     O first, second;
   };
-  const Row rows[] = {{90, "Mark_time", "1", "30"}, {120, "Mark_hour", "2", {}}, {45, "Mark_min", "45", {}},
-                      {725, "Mark_time", "12", "5"}, {0, "Mark_min", "0", {}}};
+  const Row rows[] = {{90, "Mark_time", "1", "30"},
+                      {120, "Mark_hour", "2", {}},
+                      {45, "Mark_min", "45", {}},
+                      {725, "Mark_time", "12", "5"},
+                      {0, "Mark_min", "0", {}}};
   for (const Row& r : rows) {
     TextElement t;
     EgyptUpgradeController::SetCapacityText(t, TimeSpan(0, 0, r.minutes, 0));
@@ -118,8 +121,8 @@ TEST_F(EgyptUpgradeControllerTest, MultiplierTextsUseTheShortFloatForm) {
     float v;
     const char* text;
   };
-  const Row rows[] = {{1.5f, "1.5"}, {2.0f, "2"}, {0.15f, "0.15"}, {2.25f, "2.25"}, {0.1f + 0.2f, "0.3"},
-                      {12.75f, "12.75"}, {-0.5f, "-0.5"}};
+  const Row rows[] = {{1.5f, "1.5"},        {2.0f, "2"},       {0.15f, "0.15"}, {2.25f, "2.25"},
+                      {0.1f + 0.2f, "0.3"}, {12.75f, "12.75"}, {-0.5f, "-0.5"}};
   for (const Row& r : rows) EXPECT_EQ(EgyptUpgradeController::FloatText(r.v), r.text);
 }
 
@@ -139,8 +142,7 @@ TEST_F(EgyptUpgradeControllerTest, PyramidTextsShowSolarProduction) {
   EgyptUpgradeController::GetProductIncreaseProduct(gain, ToastType::Pyramid_Upgrade, 3, 0);
   EgyptUpgradeController::GetProductIncreaseProduct(top, ToastType::Pyramid_MaxLevel, 2, 0);
   ExpectKey(product, "Time_persec", Functions::SolarPowerProduction(3).ToString());
-  ExpectKey(gain, "Mark_plussec",
-            (Functions::SolarPowerProduction(3) - Functions::SolarPowerProduction(2)).ToString());
+  ExpectKey(gain, "Mark_plussec", (Functions::SolarPowerProduction(3) - Functions::SolarPowerProduction(2)).ToString());
   ExpectKey(top, "Time_persec", Functions::SolarPowerProduction(7).ToString());
 }
 

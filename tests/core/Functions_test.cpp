@@ -60,7 +60,9 @@ class FunctionsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FunctionsTest, VillageProductionRoundsGrowthUpToTens) {
-  Load({{"gold_product_default", "5"}, {"gold_product_up", "1.15"}, {"gold_product_mod", "10"},
+  Load({{"gold_product_default", "5"},
+        {"gold_product_up", "1.15"},
+        {"gold_product_mod", "10"},
         {"gold_product_mgn", "0.5"}});
   // Level 10: the base term 5 x 1.5 = 7.5 loses its fraction before x 10, giving 70.
   const long long want[] = {5, 20, 45, 80, 125, 180, 245, 330, 425, 560, 727};
@@ -90,8 +92,8 @@ TEST_F(FunctionsTest, VillageSolarPriceGrowsByAdditionOnly) {
 
 TEST_F(FunctionsTest, BothVillageFormsAgreeUpToHighLevels) {
   for (auto values : {std::map<std::string, std::string>{},
-                      std::map<std::string, std::string>{{"gold_product_up", "1.15"}, {"town_gold_up", "1.2"},
-                                                         {"gold_product_mgn", "0.35"}}}) {
+                      std::map<std::string, std::string>{
+                          {"gold_product_up", "1.15"}, {"town_gold_up", "1.2"}, {"gold_product_mgn", "0.35"}}}) {
     Load(values);
     Ulimf product = Functions::VillageGoldProduction(1);
     Ulimf gold = Functions::VillageUpgradeGoldPrice(2);
@@ -118,8 +120,12 @@ TEST_F(FunctionsTest, VillageBuildPriceDoublesTimesCount) {
 }
 
 TEST_F(FunctionsTest, SolarProductionTapRewardAndBuff) {
-  Load({{"sun_product_default", "3"}, {"sun_product_upgrade", "4"}, {"tap_default", "2"}, {"tap_up", "5"},
-        {"sun_mod_default", "2"}, {"sun_mod_up", "0.25"}});
+  Load({{"sun_product_default", "3"},
+        {"sun_product_upgrade", "4"},
+        {"tap_default", "2"},
+        {"tap_up", "5"},
+        {"sun_mod_default", "2"},
+        {"sun_mod_up", "0.25"}});
   EXPECT_EQ(Functions::SolarPowerProduction(0), U(3));
   EXPECT_EQ(Functions::SolarPowerProduction(1), U(7));
   EXPECT_EQ(Functions::SolarPowerProduction(7), U(3 + 28 * 4));
@@ -132,8 +138,8 @@ TEST_F(FunctionsTest, SolarProductionTapRewardAndBuff) {
 // A table small enough to follow by hand: the top pyramid base is 100^2 / 2 x 365 = 1,825,000,
 // and each lower level divides by 1, 2, 3, ... (sun_reduce_per 1), rounded down to tens.
 TEST_F(FunctionsTest, PyramidPricesFollowTheirRoundingSteps) {
-  std::map<std::string, std::string> v = {{"piramid_w", "100"},  {"pannel_wd", "2"},    {"pannel_product", "1"},
-                                          {"pannel_hour", "1"},  {"pannel_module", "1"}, {"sun_reduce_per", "1"}};
+  std::map<std::string, std::string> v = {{"piramid_w", "100"}, {"pannel_wd", "2"},     {"pannel_product", "1"},
+                                          {"pannel_hour", "1"}, {"pannel_module", "1"}, {"sun_reduce_per", "1"}};
   for (int i = 0; i < 7; ++i) {
     v["pannel_mgn" + std::to_string(i)] = "0";
     v["pyramid_cost_b" + std::to_string(i)] = "1";
@@ -145,13 +151,13 @@ TEST_F(FunctionsTest, PyramidPricesFollowTheirRoundingSteps) {
   };
   // Bases: 7: 1,825,000; 6: 1,825,000; 5: 912,500; 4: 304,160; 3: 76,040; 2: 15,200; 1: 2,530.
   const Row rows[] = {
-      {1, 2'530, 1'000'000},        // gold 2,530 rounded up to the next million by Ceil(1)
-      {2, 15'200, 20'000'000},      // 1,520 -> 1,000,000, then x 10 x 2
-      {3, 76'040, 228'120},         // x 3
-      {4, 304'160, 1'210'000},      // 1,216,640 keeps the top group and the tens below it
-      {5, 912'500, 4'560'000},      // 4,562,500
-      {6, 1'820'000, 10'950'000},   // solar 1,825,000 shown as 1.82B
-      {7, 1'820'000, 12'770'000},   // gold 12,775,000
+      {1, 2'530, 1'000'000},       // gold 2,530 rounded up to the next million by Ceil(1)
+      {2, 15'200, 20'000'000},     // 1,520 -> 1,000,000, then x 10 x 2
+      {3, 76'040, 228'120},        // x 3
+      {4, 304'160, 1'210'000},     // 1,216,640 keeps the top group and the tens below it
+      {5, 912'500, 4'560'000},     // 4,562,500
+      {6, 1'820'000, 10'950'000},  // solar 1,825,000 shown as 1.82B
+      {7, 1'820'000, 12'770'000},  // gold 12,775,000
   };
   for (const Row& r : rows) {
     EXPECT_EQ(Functions::GetPyramidUpgradeSolarPowerPrice(r.level), U(r.solar)) << "level " << r.level;
@@ -166,8 +172,8 @@ TEST_F(FunctionsTest, PyramidPricesFollowTheirRoundingSteps) {
 }
 
 TEST_F(FunctionsTest, SpecialBuildingPricesUseTheirPyramidLevelAndFactor) {
-  std::map<std::string, std::string> v = {{"sun_product_default", "2"}, {"sun_product_upgrade", "1"},
-                                          {"sun_mod_default", "3"}};
+  std::map<std::string, std::string> v = {
+      {"sun_product_default", "2"}, {"sun_product_upgrade", "1"}, {"sun_mod_default", "3"}};
   for (int i = 0; i < 11; ++i) {
     v["building_cost1_b" + std::to_string(i)] = "1";
     v["building_cost0_b" + std::to_string(i)] = std::to_string(i + 2);
@@ -180,11 +186,16 @@ TEST_F(FunctionsTest, SpecialBuildingPricesUseTheirPyramidLevelAndFactor) {
     long long solar;
   };
   const Row rows[] = {
-      {SpecialBuildingType::PigeonHouse, 2 * 3},         {SpecialBuildingType::Hotel, 2 * 3},
-      {SpecialBuildingType::TutankHamen, spp[1] * 3 * 2 * 2}, {SpecialBuildingType::Store, spp[2] * 3 * 3 * 3},
-      {SpecialBuildingType::LuxorTemple, spp[2] * 3 * 4 * 3}, {SpecialBuildingType::AbuSimbel, spp[3] * 3 * 5 * 4},
-      {SpecialBuildingType::Bank, spp[4] * 3 * 6 * 5},     {SpecialBuildingType::Eduf, spp[4] * 3 * 7 * 5},
-      {SpecialBuildingType::Karnak, spp[5] * 3 * 8 * 6},   {SpecialBuildingType::Sphinx, spp[6] * 3 * 9 * 7},
+      {SpecialBuildingType::PigeonHouse, 2 * 3},
+      {SpecialBuildingType::Hotel, 2 * 3},
+      {SpecialBuildingType::TutankHamen, spp[1] * 3 * 2 * 2},
+      {SpecialBuildingType::Store, spp[2] * 3 * 3 * 3},
+      {SpecialBuildingType::LuxorTemple, spp[2] * 3 * 4 * 3},
+      {SpecialBuildingType::AbuSimbel, spp[3] * 3 * 5 * 4},
+      {SpecialBuildingType::Bank, spp[4] * 3 * 6 * 5},
+      {SpecialBuildingType::Eduf, spp[4] * 3 * 7 * 5},
+      {SpecialBuildingType::Karnak, spp[5] * 3 * 8 * 6},
+      {SpecialBuildingType::Sphinx, spp[6] * 3 * 9 * 7},
       {SpecialBuildingType::Ra, spp[7] * 3 * 10 * 7},  // the same factor 7 as the Sphinx
   };
   for (const Row& r : rows) {

@@ -60,11 +60,17 @@ std::optional<Ulimf> AddRef(const Ulimf& l, const Ulimf& r) {
       if (g[idx] <= -1000) carry();
     } else if (negative) {
       if (g[idx] > 0) {
-        if (idx + 1 == g.size()) g.push_back(1); else g[idx + 1] += 1;
+        if (idx + 1 == g.size())
+          g.push_back(1);
+        else
+          g[idx + 1] += 1;
         g[idx] -= 1000;
       }
     } else if (g[idx] < 0) {
-      if (idx + 1 == g.size()) g.push_back(-1); else g[idx + 1] -= 1;
+      if (idx + 1 == g.size())
+        g.push_back(-1);
+      else
+        g[idx + 1] -= 1;
       g[idx] += 1000;
     }
   }
@@ -132,8 +138,13 @@ class Values {
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
   Decimal Fraction() {
-    static const Decimal kWide[] = {Decimal(1) / Decimal(3), Decimal(2) / Decimal(7), Decimal(-1) / Decimal(9),
-                                    Decimal::FromBits(1, 0, 0, 28u << 16), 0.15_m, 0.0001_m, Decimal::FromFloat(0.07f)};
+    static const Decimal kWide[] = {Decimal(1) / Decimal(3),
+                                    Decimal(2) / Decimal(7),
+                                    Decimal(-1) / Decimal(9),
+                                    Decimal::FromBits(1, 0, 0, 28u << 16),
+                                    0.15_m,
+                                    0.0001_m,
+                                    Decimal::FromFloat(0.07f)};
     if (Int(0, 5) == 0) return kWide[Int(0, 6)];
     int scale = Int(0, 6);
     int mant = Int(0, 999999) % int(std::pow(10, scale) + 0.5);
@@ -284,18 +295,58 @@ std::string UlimfToStringRef(const Ulimf& u) {
 // out of range, mixed signs, many groups.
 std::vector<Ulimf> EdgeNumbers() {
   std::vector<Ulimf> v = {
-      Ulimf(), Make({0}, 0.5_m), Make({0}, -0.5_m), Make({0}, Decimal(1)), Make({1}), Make({1}, Decimal(-1)),
-      Make({1}, -0.25_m), Make({-1}, Decimal(1)), Make({5}, -5.0_m), Make({999}), Make({999}, 0.5_m),
-      Make({999}, 0.99999_m), Make({0, 1}), Make({999, 999}), Make({0, 0, 1}), Make({1, 0, 0}),
-      Make({0, 0}), Make({}), Make({-234, -1}), Make({-999}), Make({-1}, -0.001_m), Make({0}, -0.001_m),
-      Make({0, 2000}), Make({0, 0, 2000}), Make({500, -1}), Make({-500, 1}), Make({0, 1000}),
-      Make({7}, Decimal(1) / Decimal(3)), Make({7}, Decimal(2) / Decimal(3)), Make({-7}, Decimal(-2) / Decimal(3)),
-      Make({0}, 0.9999999_m), Make({5}, 0.0049_m), Make({5}, 0.0051_m), Make({5}, 0.005_m), Make({-5}, -0.005_m),
-      Make({310, 1}, 0.75_m), Make({71, 131}), Make({72, 131}), Make({999, 130}), Make({1310}, 0.71_m),
-      Make({1310}, 0.72_m), Make({1311}), Make({-1310}, -0.719_m), Make({999}, 0.999999999_m),
-      Make({999}, Decimal::FromBits(1, 0, 0, 28u << 16)), Make({12}, Decimal::FromBits(0, 1, 0, 9u << 16)),
+      Ulimf(),
+      Make({0}, 0.5_m),
+      Make({0}, -0.5_m),
+      Make({0}, Decimal(1)),
+      Make({1}),
+      Make({1}, Decimal(-1)),
+      Make({1}, -0.25_m),
+      Make({-1}, Decimal(1)),
+      Make({5}, -5.0_m),
+      Make({999}),
+      Make({999}, 0.5_m),
+      Make({999}, 0.99999_m),
+      Make({0, 1}),
+      Make({999, 999}),
+      Make({0, 0, 1}),
+      Make({1, 0, 0}),
+      Make({0, 0}),
+      Make({}),
+      Make({-234, -1}),
+      Make({-999}),
+      Make({-1}, -0.001_m),
+      Make({0}, -0.001_m),
+      Make({0, 2000}),
+      Make({0, 0, 2000}),
+      Make({500, -1}),
+      Make({-500, 1}),
+      Make({0, 1000}),
+      Make({7}, Decimal(1) / Decimal(3)),
+      Make({7}, Decimal(2) / Decimal(3)),
+      Make({-7}, Decimal(-2) / Decimal(3)),
+      Make({0}, 0.9999999_m),
+      Make({5}, 0.0049_m),
+      Make({5}, 0.0051_m),
+      Make({5}, 0.005_m),
+      Make({-5}, -0.005_m),
+      Make({310, 1}, 0.75_m),
+      Make({71, 131}),
+      Make({72, 131}),
+      Make({999, 130}),
+      Make({1310}, 0.71_m),
+      Make({1310}, 0.72_m),
+      Make({1311}),
+      Make({-1310}, -0.719_m),
+      Make({999}, 0.999999999_m),
+      Make({999}, Decimal::FromBits(1, 0, 0, 28u << 16)),
+      Make({12}, Decimal::FromBits(0, 1, 0, 9u << 16)),
       // amounts whose steps a float no longer holds exactly
-      Make({999, 30000}), Make({-999, -30000}), Make({30000}, 0.999_m), Make({999, 200000}), Make({1, 2000000}),
+      Make({999, 30000}),
+      Make({-999, -30000}),
+      Make({30000}, 0.999_m),
+      Make({999, 200000}),
+      Make({1, 2000000}),
   };
   Ulimf many;
   many.intList.assign(15, 999);
@@ -350,9 +401,9 @@ TEST(UlimfReference, TextsMatchTheRules) {
     int scale = v.Int(0, 9);
     int64_t mant = std::uniform_int_distribution<int64_t>(0, int64_t(std::pow(10, scale) + 0.5) - 1)(v.rng);
     if (v.Int(0, 2) == 0 && scale >= 3) mant = mant / 10000000 * 10000000 + (v.Int(0, 1) ? 9999999 : 1);
-    u.remainder = Decimal::FromBits(uint32_t(mant), uint32_t(uint64_t(mant) >> 32), 0,
-                                    ((u.intList[0] < 0) != (v.Int(0, 5) == 0) ? Decimal::SignMask : 0u) |
-                                        (uint32_t(scale) << 16));
+    u.remainder = Decimal::FromBits(
+        uint32_t(mant), uint32_t(uint64_t(mant) >> 32), 0,
+        ((u.intList[0] < 0) != (v.Int(0, 5) == 0) ? Decimal::SignMask : 0u) | (uint32_t(scale) << 16));
     pool.push_back(u);
   }
   for (const Ulimf& u : pool) {
@@ -365,13 +416,29 @@ TEST(UlimfReference, TextsMatchTheRules) {
 TEST(UlimfReference, EverydayProductsMatchTheRules) {
   // Factors on both sides of what the integer path takes: a whole part up to 999, a fraction
   // of 32 bits, every scale, negative and zero factors.
-  std::vector<Decimal> factors = {Decimal(), Decimal(1), Decimal(999), Decimal(1000), 1.15_m, 0.07_m, 1.5_m,
-                                  999.999_m, 0.0001_m, 0.5_m, -1.15_m, -0.5_m, Decimal(-3), 1.1500_m,
-                                  Decimal::FromBits(0xFFFF'FFFFu, 0, 0, 10u << 16),     // 0.4294967295
-                                  Decimal::FromBits(0, 1, 0, 10u << 16),                // 0.4294967296
-                                  Decimal::FromBits(0xFFFF'FFFFu, 2, 0, 10u << 16),     // 1.2884901887
-                                  Decimal::FromBits(1, 0, 0, 19u << 16), Decimal::FromBits(1, 0, 0, 28u << 16),
-                                  Decimal(1) / Decimal(3), 2.0000_m, 12.345678_m, 0.999999999_m};
+  std::vector<Decimal> factors = {Decimal(),
+                                  Decimal(1),
+                                  Decimal(999),
+                                  Decimal(1000),
+                                  1.15_m,
+                                  0.07_m,
+                                  1.5_m,
+                                  999.999_m,
+                                  0.0001_m,
+                                  0.5_m,
+                                  -1.15_m,
+                                  -0.5_m,
+                                  Decimal(-3),
+                                  1.1500_m,
+                                  Decimal::FromBits(0xFFFF'FFFFu, 0, 0, 10u << 16),  // 0.4294967295
+                                  Decimal::FromBits(0, 1, 0, 10u << 16),             // 0.4294967296
+                                  Decimal::FromBits(0xFFFF'FFFFu, 2, 0, 10u << 16),  // 1.2884901887
+                                  Decimal::FromBits(1, 0, 0, 19u << 16),
+                                  Decimal::FromBits(1, 0, 0, 28u << 16),
+                                  Decimal(1) / Decimal(3),
+                                  2.0000_m,
+                                  12.345678_m,
+                                  0.999999999_m};
   Values v;
   for (int i = 0; i < 200; ++i) factors.push_back(v.Multiplier());
   std::vector<Ulimf> pool = EdgeNumbers();
@@ -390,10 +457,21 @@ TEST(UlimfReference, EverydayProductsMatchTheRules) {
 TEST(UlimfReference, EverydaySumsMatchTheRules) {
   // Remainders of one scale whose sum stays below 1, is exactly 1, passes 1 or reaches 2;
   // mixed scales and signs; 32-bit and wider digits; carries through 999s; 15 and 16 groups.
-  std::vector<Decimal> rems = {Decimal(), 0.00_m, 0.25_m, 0.5_m, 0.75_m, Decimal(1), 0.999999999_m, 0.0000000001_m,
-                               -0.25_m, 0.5000_m, Decimal::FromBits(0, 1, 0, 9u << 16), Decimal(1) / Decimal(3)};
-  std::vector<Ulimf> shapes = {Make({1}), Make({999}), Make({999, 999, 999}), Make({1, 0, 0, 5}), Make({0, 2000}),
-                               Make({5, 1000}), Make({-5, 1}), Make({500, 1}), Make({0, 0, 1})};
+  std::vector<Decimal> rems = {Decimal(),
+                               0.00_m,
+                               0.25_m,
+                               0.5_m,
+                               0.75_m,
+                               Decimal(1),
+                               0.999999999_m,
+                               0.0000000001_m,
+                               -0.25_m,
+                               0.5000_m,
+                               Decimal::FromBits(0, 1, 0, 9u << 16),
+                               Decimal(1) / Decimal(3)};
+  std::vector<Ulimf> shapes = {Make({1}),          Make({999}),     Make({999, 999, 999}),
+                               Make({1, 0, 0, 5}), Make({0, 2000}), Make({5, 1000}),
+                               Make({-5, 1}),      Make({500, 1}),  Make({0, 0, 1})};
   Ulimf wide;
   wide.intList.assign(15, 999);
   shapes.push_back(wide);
@@ -431,8 +509,8 @@ TEST(UlimfReference, SubMultiplyOfSharesPastThirtyTwoBitsMatchesTheRules) {
       x.intList.push_back(negative ? -g : g);
     }
     const int scale = v.Int(0, 12);
-    const uint64_t mant = std::uniform_int_distribution<uint64_t>(0, 3'000'000'000'000ull)(v.rng) /
-                          (v.Int(0, 1) ? 1 : 1000);
+    const uint64_t mant =
+        std::uniform_int_distribution<uint64_t>(0, 3'000'000'000'000ull)(v.rng) / (v.Int(0, 1) ? 1 : 1000);
     Decimal f = Decimal::FromBits(uint32_t(mant), uint32_t(mant >> 32), 0,
                                   (v.Int(0, 4) == 0 ? Decimal::SignMask : 0u) | (uint32_t(scale) << 16));
     if (f > Decimal(5000) || f < Decimal(-5000)) f = f / Decimal(1000000);

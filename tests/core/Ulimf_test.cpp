@@ -55,7 +55,7 @@ TEST(Ulimf, Constructors) {
       {Ulimf("B", 2.25_m), {0, 250, 2}, Decimal()},
       {Ulimf("", 5.5_m), {5}, 0.5_m},
       {Ulimf(" ", Decimal(3)), {3}, Decimal()},
-      {Ulimf("A", 2.0005_m), {0, 2}, Decimal()},          // finer digits than a thousandth dropped
+      {Ulimf("A", 2.0005_m), {0, 2}, Decimal()},  // finer digits than a thousandth dropped
       {Ulimf("A", Decimal(1500)), {0, 500, 1}, Decimal()},
       {Ulimf("A", Decimal(2000000)), {0, 0, 2000}, Decimal()},  // one carry step only
       {Ulimf("A", Decimal(-1500)), {0, -1500}, Decimal()},      // no carry below -1000
@@ -239,8 +239,8 @@ TEST(Ulimf, PriceShaping) {
       {Ulimf(Decimal(5001)), 0, {0, 6}},
       {Ulimf(Decimal(1234567)), 1, {0, 0, 2}},
       {Ulimf(Decimal(1234567)), 5, {567, 234, 1}},
-      {Ulimf(5.5_m), 0, {0, 1}},              // the top group: a new group 1 goes on top
-      {Ulimf(Decimal(-5)), 0, {0, 1}},        // also for a negative top group
+      {Ulimf(5.5_m), 0, {0, 1}},        // the top group: a new group 1 goes on top
+      {Ulimf(Decimal(-5)), 0, {0, 1}},  // also for a negative top group
       {Ulimf(Decimal(-5001)), 0, {0, -6}},
   };
   for (auto& c : ceils) {
@@ -293,11 +293,11 @@ TEST(Ulimf, SubMultiplyReportsASharePastThirtyTwoBits) {
     const char* logged;  // nullptr: nothing to report
   } rows[] = {
       {Make({0, 999}), 1.15_m, {850, 1148}, Decimal(), nullptr},
-      {Make({0, 1000000}), Decimal(3), {0}, Decimal(), "multiply share"},      // 3e9 thousandths
-      {Make({0, 3000000}), Decimal(3), {0}, Decimal(), "multiply share"},      // the decimal path
-      {Make({0, 1000000}), wide3, {0}, Decimal(), "multiply share"},           // 3.0000000000
-      {Make({0, 1048576}), 2.048_m, {0}, Decimal(), "multiply share"},         // 2^31: one past the top
-      {Make({0, -1048576}), 2.048_m, {-648, -2147483}, Decimal(), nullptr},    // -2^31 still fits
+      {Make({0, 1000000}), Decimal(3), {0}, Decimal(), "multiply share"},    // 3e9 thousandths
+      {Make({0, 3000000}), Decimal(3), {0}, Decimal(), "multiply share"},    // the decimal path
+      {Make({0, 1000000}), wide3, {0}, Decimal(), "multiply share"},         // 3.0000000000
+      {Make({0, 1048576}), 2.048_m, {0}, Decimal(), "multiply share"},       // 2^31: one past the top
+      {Make({0, -1048576}), 2.048_m, {-648, -2147483}, Decimal(), nullptr},  // -2^31 still fits
       {Make({1000000}), Decimal(3000), {0}, Decimal(3000000000ll), "multiply whole part"},
       {Make({3000000}), Decimal(1000), {0}, Decimal(3000000000ll), "multiply whole part"},
   };

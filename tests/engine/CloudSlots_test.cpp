@@ -21,9 +21,11 @@ struct Folder {
 
 std::vector<uint8_t> LoadOrEmpty(eng::CloudSlots& slots, const std::string& name, bool* failed = nullptr) {
   std::vector<uint8_t> got;
-  slots.Load(name, false, [&](std::vector<uint8_t> b) { got = std::move(b); }, [&] {
-    if (failed) *failed = true;
-  });
+  slots.Load(
+      name, false, [&](std::vector<uint8_t> b) { got = std::move(b); },
+      [&] {
+        if (failed) *failed = true;
+      });
   return got;
 }
 

@@ -79,10 +79,12 @@ TEST(FramePacingTest, InputTweensAndGameCodeBringFullRateAtOnce) {
   eng::GameObject* go = eng::GameObject::Create("box");
   loop.Run(60);
   // A click: the frame it arrives and the hold after it are all drawn.
-  EXPECT_EQ(loop.Run(30, [](int i) {
-    if (i == 0) eng::Input::InjectMouseButton(0, true);
-    if (i == 1) eng::Input::InjectMouseButton(0, false);
-  }), 30);
+  EXPECT_EQ(loop.Run(30,
+                     [](int i) {
+                       if (i == 0) eng::Input::InjectMouseButton(0, true);
+                       if (i == 1) eng::Input::InjectMouseButton(0, false);
+                     }),
+            30);
   loop.Run(60);
   // A tween that moves something.
   eng::Tweens::Move(go, {1, 2, 3}, 1.0f);

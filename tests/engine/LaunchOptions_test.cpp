@@ -7,9 +7,10 @@
 namespace {
 
 TEST(LaunchOptionsTest, ParsesTheFlags) {
-  auto o = eng::LaunchOptions::Parse(
-      {"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d", "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/",
-       "--script", "play.txt", "--script-out=shots", "--dump-state", "state.json", "--fail-on-error-log"});
+  auto o = eng::LaunchOptions::Parse({"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data", "d",
+                                      "--settings", "s.db", "--size", "640x360", "--time-server", "http://127.0.0.1:9/",
+                                      "--script", "play.txt", "--script-out=shots", "--dump-state", "state.json",
+                                      "--fail-on-error-log"});
   EXPECT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.failOnErrorLog);
@@ -34,10 +35,11 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(pace.msaa, 0);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--bogus"}, {"--screenshot="},
-      {"--script"}, {"--script="}, {"--dump-state"}, {"--script-out="},
-      {"--fps", "0"}, {"--fps", "29.5"}, {"--fps"}, {"--idle-fps", "-2"}, {"--idle-fps", "slow"},
-      {"--msaa", "3"}, {"--msaa"}};
+      {"--seconds"},    {"--seconds", "soon"}, {"--seconds", "-1"},    {"--size", "big"},
+      {"--bogus"},      {"--screenshot="},     {"--script"},           {"--script="},
+      {"--dump-state"}, {"--script-out="},     {"--fps", "0"},         {"--fps", "29.5"},
+      {"--fps"},        {"--idle-fps", "-2"},  {"--idle-fps", "slow"}, {"--msaa", "3"},
+      {"--msaa"}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 

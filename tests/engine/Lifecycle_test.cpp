@@ -102,8 +102,8 @@ TEST_F(LifecycleTest, DestroyHappensAtFrameEndWithChildren) {
   eng::GameObject::Create("K")->AddComponent<Killer>(parent);
   app.Step(0.016);
   // Still updated in the frame of the Destroy call; torn down at its end.
-  Calls expected{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
-                 "p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"};
+  Calls expected{"p.Update",    "c.Update",    "p.LateUpdate", "c.LateUpdate",
+                 "p.OnDisable", "p.OnDestroy", "c.OnDisable",  "c.OnDestroy"};
   EXPECT_EQ(g_calls, expected);
   EXPECT_FALSE(weakChild);
   EXPECT_EQ(eng::GameObject::Find("P"), nullptr);
@@ -131,8 +131,8 @@ TEST_F(LifecycleTest, FocusPauseAndQuitAreDelivered) {
   app.SetFocus(true);
   app.Step(0.016);
   app.Shutdown();
-  Calls expected{"a.Focus0", "a.Pause1", "a.Update", "a.LateUpdate", "a.Pause0", "a.Focus1",
-                 "a.Update", "a.LateUpdate", "a.Quit", "a.OnDisable", "a.OnDestroy"};
+  Calls expected{"a.Focus0", "a.Pause1",     "a.Update", "a.LateUpdate", "a.Pause0",   "a.Focus1",
+                 "a.Update", "a.LateUpdate", "a.Quit",   "a.OnDisable",  "a.OnDestroy"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -214,9 +214,8 @@ TEST_F(LifecycleTest, SceneChangeKeepsSurvivorsAndSingletonsFollowTheirScenes) {
     eng::GameObject::Create("EgyptManager")->AddComponent<AppWide>();
     eng::GameObject::Create("Title")->AddComponent<Recorder>("title");
   });
-  eng::SceneRegistry::Register("Scenes/01_GameScene", [](eng::Scene&) {
-    eng::GameObject::Create("GameManager")->AddComponent<Manager>();
-  });
+  eng::SceneRegistry::Register("Scenes/01_GameScene",
+                               [](eng::Scene&) { eng::GameObject::Create("GameManager")->AddComponent<Manager>(); });
   ASSERT_TRUE(eng::SceneManager::LoadScene("Scenes/00_CIScene"));  // outside a frame: at once
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Scenes/00_CIScene");
   AppWide* first = AppWide::Instance;

@@ -14,8 +14,9 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::SetConsole(false);
-    root_ = fs::temp_directory_path() / ("sandreach_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("sandreach_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "Data");
     Write("data/Data/sandreach_stat0.xml", "\xEF\xBB\xBF<stat/>");
@@ -46,12 +47,19 @@ TEST_F(ResourcesTest, FindsFilesByPathWithoutExtension) {
   EXPECT_EQ(eng::Resources::LoadBytes("Sounds/sfx/ui_button")->size(), 4u);
   EXPECT_FALSE(eng::Resources::Exists("Data/sandreach_stat"));  // a prefix is not a match
   EXPECT_FALSE(eng::Resources::Exists("Data/missing"));
-  EXPECT_EQ(eng::Resources::List("Data"), (std::vector<std::string>{"Data/sandreach_stat0", "Data/sandreach_stat0.xml"}));
+  EXPECT_EQ(eng::Resources::List("Data"),
+            (std::vector<std::string>{"Data/sandreach_stat0", "Data/sandreach_stat0.xml"}));
 }
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheDataRoot) {
-  const char* bad[] = {"../secret",     "Data/../../secret", "/etc/passwd", "Data//sandreach_stat0",
-                       "./Data/sandreach_stat0", "Data\\sandreach_stat0", "",  "C:/x"};
+  const char* bad[] = {"../secret",
+                       "Data/../../secret",
+                       "/etc/passwd",
+                       "Data//sandreach_stat0",
+                       "./Data/sandreach_stat0",
+                       "Data\\sandreach_stat0",
+                       "",
+                       "C:/x"};
   for (const char* p : bad) {
     EXPECT_FALSE(eng::Resources::IsSafePath(p)) << p;
     EXPECT_FALSE(eng::Resources::LoadText(p)) << p;

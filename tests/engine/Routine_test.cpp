@@ -46,8 +46,8 @@ TEST_F(RoutineTest, RunsAtOnceThenBetweenUpdateAndLateUpdate) {
   EXPECT_EQ(h->log, (std::vector<std::string>{"start"}));
   h->log.clear();
   for (int i = 0; i < 7; ++i) app.Step(0.02);  // frames 2..8
-  std::vector<std::string> expected{"U2", "next2", "L2", "U3", "L3", "U4", "frames4", "L4",
-                                    "U5", "L5", "U6", "L6", "U7", "secs7", "L7", "U8", "L8"};
+  std::vector<std::string> expected{"U2", "next2", "L2", "U3", "L3",    "U4", "frames4", "L4", "U5",
+                                    "L5", "U6",    "L6", "U7", "secs7", "L7", "U8",      "L8"};
   // 0.05 s from frame 4 (t = 0.08) is t >= 0.13: frame 7 (t = 0.14), not frame 6 (t = 0.12).
   EXPECT_EQ(h->log, expected);
 }

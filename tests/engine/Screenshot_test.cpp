@@ -3,9 +3,9 @@
 #include <GLES3/gl3.h>
 #include <stb_image.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -132,8 +132,10 @@ TEST(ScreenshotTest, MultisampledFrameIsResolvedBeforeReadBack) {
     int inside = 0;
     for (std::size_t i = 0; i < after.size(); i += 4) inside += after[i] >= 247;
     EXPECT_GT(inside, 96 * 64 / 4);  // the triangle was drawn where it should be
-    if (c.smooth) EXPECT_GT(EdgePixels(after), 60);
-    else EXPECT_EQ(EdgePixels(after), 0);
+    if (c.smooth)
+      EXPECT_GT(EdgePixels(after), 60);
+    else
+      EXPECT_EQ(EdgePixels(after), 0);
 
     // Read back in the middle of the next frame too (the screenshot at quit).
     const fs::path out = fs::temp_directory_path() / ("sandreach_msaa_" + std::to_string(::getpid())) / "frame.png";
@@ -151,8 +153,10 @@ TEST(ScreenshotTest, MultisampledFrameIsResolvedBeforeReadBack) {
     const std::size_t probe = (55u * 96u + 14u) * 4u;  // inside the first triangle, outside the mirrored one
     EXPECT_EQ(after[probe], 255);
     EXPECT_EQ(during[probe], 0);
-    if (c.smooth) EXPECT_GT(EdgePixels(during), 60);
-    else EXPECT_EQ(EdgePixels(during), 0);
+    if (c.smooth)
+      EXPECT_GT(EdgePixels(during), 60);
+    else
+      EXPECT_EQ(EdgePixels(during), 0);
   }
 }
 

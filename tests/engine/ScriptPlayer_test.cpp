@@ -67,9 +67,10 @@ struct ScriptRun {
 
 TEST(ScriptPlayerTest, ReadsEveryCommandAndNamesTheLineOfABadOne) {
   eng::ScriptPlayer p;
-  ASSERT_TRUE(p.Parse("# a comment\n\nwait 1.5\ntap 10 20   # trailing note\ntap UI_Canvas/Shop Button\n"
-                      "drag 1 2 3 4\ndrag 1 2 3 4 0\nwheel -3\nwheel 2 640 360\nKEY Back\nscreenshot out/a b.png\nquit\n"
-                      "pinch 640 360 100 300 0.2\n"))
+  ASSERT_TRUE(
+      p.Parse("# a comment\n\nwait 1.5\ntap 10 20   # trailing note\ntap UI_Canvas/Shop Button\n"
+              "drag 1 2 3 4\ndrag 1 2 3 4 0\nwheel -3\nwheel 2 640 360\nKEY Back\nscreenshot out/a b.png\nquit\n"
+              "pinch 640 360 100 300 0.2\n"))
       << p.error();
   const auto& c = p.commands();
   ASSERT_EQ(c.size(), 11u);

@@ -15,9 +15,8 @@ namespace {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sandreach_settings_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sandreach_settings_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "settings.db").string();
@@ -121,9 +120,7 @@ TEST_F(SettingsTest, UnreadableOrMissingFilesAreReportedAndNeverOverwritten) {
     EXPECT_NE(s.Error().find("no such settings file"), std::string::npos);
     EXPECT_FALSE(fs::exists(path_));
   }
-  {
-    std::ofstream(path_) << "this is not a database, but it is someone's file";
-  }
+  { std::ofstream(path_) << "this is not a database, but it is someone's file"; }
   eng::Settings s(path_);
   EXPECT_FALSE(s.IsOpen());
   EXPECT_FALSE(s.Error().empty());

@@ -77,7 +77,8 @@ TEST_F(TweenTest, RealtimeIgnoresTimeScaleAndDelayedCalls) {
   eng::Tweens::MoveLocal(go, {10, 0, 0}, 1.0f)->SetEase(eng::Ease::Linear).SetRealtime();
   int scaledCalls = 0, realCalls = 0;
   eng::Tweens::DelayedCall(0.5f, [&] { ++scaledCalls; });
-  eng::Tweens::DelayedCall(0.5f, [&] { ++realCalls; }, true);
+  eng::Tweens::DelayedCall(
+      0.5f, [&] { ++realCalls; }, true);
   app.Step(0.25);
   app.Step(0.25);
   EXPECT_NEAR(go->transform().localPosition().x, 2.5f, 1e-4);

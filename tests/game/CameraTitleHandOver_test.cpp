@@ -71,7 +71,6 @@ TEST_F(WorldScene, TheTitleViewGlidesToTheMapAndThenTheMapIsThePlayers) {
   EXPECT_GT(rig->transform().localPosition().x, ingame.x + 1.0f);
 }
 
-
 TEST_F(WorldScene, PyramidUpgradeFliesThereSwitchesTheModelAndComesBack) {
   WorldSceneOptions opt;
   opt.startTitleHandOver = false;
@@ -100,7 +99,6 @@ TEST_F(WorldScene, PyramidUpgradeFliesThereSwitchesTheModelAndComesBack) {
   EXPECT_TRUE(anchors->isShowAll);
 }
 
-
 TEST_F(WorldScene, TheGameManagerStartsTheGlideAndOwnsTheStart) {
   WorldSceneOptions opt;
   opt.startTitleHandOver = false;
@@ -110,9 +108,9 @@ TEST_F(WorldScene, TheGameManagerStartsTheGlideAndOwnsTheStart) {
   for (int i = 0; i < 20; ++i) app_->Step();  // the game-start routine's 0.45 s, the glide still on
   EXPECT_TRUE(gm->isGameStart);
   EXPECT_TRUE(TouchManager::IsGameStart());
-  EXPECT_TRUE(TitleCameraMover::Instance->isDirect());  // touches still wait for the glide
+  EXPECT_TRUE(TitleCameraMover::Instance->isDirect());    // touches still wait for the glide
   EXPECT_TRUE(TitleCameraMover::Instance->IsIconShow());  // a first start marks the icons shown at once
-  for (int i = 0; i < 75; ++i) app_->Step();  // the rest of the 2.5 s glide
+  for (int i = 0; i < 75; ++i) app_->Step();              // the rest of the 2.5 s glide
   EXPECT_FALSE(TitleCameraMover::Instance->isDirect());
   glm::vec3 ingame = eng::GameObject::Find("CameraRoot/ingameCamPos", true)->transform().localPosition();
   EXPECT_LT(glm::distance(eng::GameObject::Find("CameraRoot/CameraRig")->transform().localPosition(), ingame), 0.01f);
@@ -124,8 +122,8 @@ TEST_F(WorldScene, InTheRegisteredGameSceneADragMovesTheRigAndTheWheelZooms) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   eng::ManualDevice device;
   eng::SetDevice(&device);
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("sandreach-input-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sandreach-input-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto settings = std::make_unique<eng::Settings>((dir / "settings.db").string());
   eng::SetSettings(settings.get());

@@ -65,7 +65,9 @@ TEST(DayNightController, TurnsToNightAtEightAndToDayAtSixAndRecordsIt) {
   EXPECT_EQ(f.dn->CurrentDayNightState, DayNightState::Day);
   auto logged = [](const std::string& text) {
     for (const auto& line : eng::Log::Recent())
-      if (line.size() >= text.size() + 2 && line.compare(line.size() - text.size() - 2, std::string::npos, "] " + text) == 0) return true;
+      if (line.size() >= text.size() + 2 &&
+          line.compare(line.size() - text.size() - 2, std::string::npos, "] " + text) == 0)
+        return true;
     return false;
   };
   EXPECT_TRUE(logged("DayNightController CurrentDayNightState : Day"));

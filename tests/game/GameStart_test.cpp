@@ -24,6 +24,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "game/AutoTapManager.h"
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
@@ -49,12 +50,11 @@
 #include "ui/AudioManager.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/TermsUIController.h"
 #include "ui/ToastPopupUIController.h"
 #include "ui/WorldUIController.h"
 #include "world/AllVillageContainer.h"
 #include "world/SpecialBuildingContainer.h"
-#include "ui/TermsUIController.h"
-#include "engine/ui/Button.h"
 
 namespace {
 
@@ -251,9 +251,9 @@ TEST_F(GameStartTest, StartRunsEverySubsystemInOrderAndTheGameStartsAfterFortyFi
   std::vector<std::string> expected;
   for (int i = 0; i < 11; ++i) expected.push_back("SpecialBuildingContainer.Initialize(" + std::to_string(i) + ")");
   for (int i = 0; i < 10; ++i) expected.push_back("AllVillageContainer.Initialize(" + std::to_string(i) + ")");
-  for (const char* s : {"AllVillageContainer.BuildPriceSetting", "AnimalContainer.Initialize",
-                        "SolarPowerManager.SolarPowerCalculator", "DormantManager.DormantSetting",
-                        "TapRewardManager.TapRewardCalculator", "AutoTapManager.Initialized"})
+  for (const char* s :
+       {"AllVillageContainer.BuildPriceSetting", "AnimalContainer.Initialize", "SolarPowerManager.SolarPowerCalculator",
+        "DormantManager.DormantSetting", "TapRewardManager.TapRewardCalculator", "AutoTapManager.Initialized"})
     expected.push_back(s);
   EXPECT_EQ(StartSteps(), expected);
   // The gold per second is the villages' (none built yet), stored through its property.
@@ -334,9 +334,9 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
 
 struct PushCase {
   const char* name;
-  int minutesLeft;     // on the offline stack when leaving
-  double first;        // seconds until the first notification
-  double second;       // seconds until the second
+  int minutesLeft;  // on the offline stack when leaving
+  double first;     // seconds until the first notification
+  double second;    // seconds until the second
 };
 
 class GetPushTest : public GameStartTest, public ::testing::WithParamInterface<PushCase> {};
@@ -408,7 +408,7 @@ TEST_F(GameStartTest, LeavingWithAHotelWritesTheExitTimeOnlyWithServerTime) {
   settings_->SetString("ExitTime", "old");
   gm->OnApplicationPause(true);
   EXPECT_EQ(settings_->GetString("ExitTime"), "");  // no server time yet
-  EXPECT_EQ(push_.Scheduled().size(), 2u);           // the notifications still go out
+  EXPECT_EQ(push_.Scheduled().size(), 2u);          // the notifications still go out
 }
 
 TEST_F(GameStartTest, PausingDuringAnAdvertSkipsTheExitBookkeeping) {

@@ -126,19 +126,19 @@ TEST(TouchManager, WhatATapOpensOrPays) {
     int touchable;
     int opened, rewards;
   } cases[] = {
-      {Kind::Village, D::Lock, false, true, 0, 0, 1},                    // locked village: the tap reward
-      {Kind::Village, D::Build_Complete, false, true, 0, 1, 0},          // built village opens its window
-      {Kind::Village, D::Build_Complete, true, true, 0, 0, 1},           // village being built: the tap reward
-      {Kind::Village, D::Buildable, false, false, 0, 0, 0},              // buildable but not offered yet: nothing
-      {Kind::Village, D::Build_Complete, false, true, 9, 0, 0},          // tutorial restricts: nothing
-      {Kind::SpecialBuilding, D::Lock, false, true, 0, 0, 1},            // locked building: the tap reward
-      {Kind::SpecialBuilding, D::Buildable, false, true, 9, 1, 0},       // the pigeon-house step of the tutorial
+      {Kind::Village, D::Lock, false, true, 0, 0, 1},               // locked village: the tap reward
+      {Kind::Village, D::Build_Complete, false, true, 0, 1, 0},     // built village opens its window
+      {Kind::Village, D::Build_Complete, true, true, 0, 0, 1},      // village being built: the tap reward
+      {Kind::Village, D::Buildable, false, false, 0, 0, 0},         // buildable but not offered yet: nothing
+      {Kind::Village, D::Build_Complete, false, true, 9, 0, 0},     // tutorial restricts: nothing
+      {Kind::SpecialBuilding, D::Lock, false, true, 0, 0, 1},       // locked building: the tap reward
+      {Kind::SpecialBuilding, D::Buildable, false, true, 9, 1, 0},  // the pigeon-house step of the tutorial
       {Kind::SpecialBuilding, D::Build_Complete, false, true, 5, 0, 0},
-      {Kind::Pyramid, D::Lock, false, true, 0, 1, 0},                    // the pyramid never pays
+      {Kind::Pyramid, D::Lock, false, true, 0, 1, 0},  // the pyramid never pays
       {Kind::Pyramid, D::Lock, false, true, 5, 1, 0},
       {Kind::Pyramid, D::Lock, false, true, 9, 0, 0},
-      {Kind::Other, D::Lock, false, true, 0, 0, 0},                      // something else on the layer: nothing
-      {Kind::Nothing, D::Lock, false, true, 0, 0, 1},                    // open ground: the tap reward
+      {Kind::Other, D::Lock, false, true, 0, 0, 0},    // something else on the layer: nothing
+      {Kind::Nothing, D::Lock, false, true, 0, 0, 1},  // open ground: the tap reward
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -189,14 +189,17 @@ TEST(TouchManager, TwoFingersZoomAndDropTheDrag) {
   in.touchSupported = true;
   in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Began}};
   f.touch->Route(in);
-  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Stationary}, eng::Touch{2, {200, 100}, {}, eng::TouchPhase::Began}};
+  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Stationary},
+                eng::Touch{2, {200, 100}, {}, eng::TouchPhase::Began}};
   f.touch->Route(in);
   EXPECT_TRUE(f.touch->isZoom);
   EXPECT_FALSE(f.touch->isTouch);
-  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Moved}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Moved}};
+  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Moved},
+                eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Moved}};
   f.touch->Route(in);
   EXPECT_GT(f.cam->targetZoom, 0.0f);  // fingers apart: closer
-  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Ended}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Moved}};
+  in.touches = {eng::Touch{1, {100, 100}, {}, eng::TouchPhase::Ended},
+                eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Moved}};
   f.touch->Route(in);
   EXPECT_FALSE(f.touch->isZoom);
   in.touches.clear();
@@ -213,9 +216,11 @@ TEST(TouchManager, ATouchOnAMapIconDroppedByAPinchDoesNotBlindTheNextTap) {
   in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Began}};
   f.touch->Route(in);
   EXPECT_TRUE(f.touch->isWorldUITouched);
-  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Stationary}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Began}};
+  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Stationary},
+                eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Began}};
   f.touch->Route(in);
-  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Ended}, eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Ended}};
+  in.touches = {eng::Touch{1, {10, 100}, {}, eng::TouchPhase::Ended},
+                eng::Touch{2, {300, 100}, {}, eng::TouchPhase::Ended}};
   f.touch->Route(in);
   in.touches.clear();
   f.touch->Route(in);

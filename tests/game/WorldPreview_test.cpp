@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/Application.h"
@@ -12,9 +12,9 @@
 #include "engine/Resources.h"
 #include "engine/Screenshot.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Physics.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Physics.h"
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldRenderer.h"
 #include "game/WorldPreview.h"
@@ -73,7 +73,7 @@ TEST(WorldRenderer, DrawsTheLateGameMapWithSkyAndGround) {
       distinct += glm::length(c - last) > 0.02f;
       last = c;
     }
-  EXPECT_GT(sand, 600);     // most of the ground reads as sand
+  EXPECT_GT(sand, 600);      // most of the ground reads as sand
   EXPECT_GT(distinct, 300);  // not a flat fill: buildings, palms, shadows
 
   // A village can be picked through the screen point it is drawn at.
@@ -84,9 +84,11 @@ TEST(WorldRenderer, DrawsTheLateGameMapWithSkyAndGround) {
   glm::vec3 target = village->transform().position() + glm::vec3(0, 0.5f, 0);
   glm::vec4 clip = cam->ProjectionMatrix(640.0f / 360.0f) * cam->ViewMatrix() * glm::vec4(target, 1.0f);
   glm::vec2 screen((clip.x / clip.w * 0.5f + 0.5f) * 640.0f, (clip.y / clip.w * 0.5f + 0.5f) * 360.0f);
-  auto hit = eng::Physics::Raycast(cam->ScreenPointToRay(screen, 640, 360), 200.0f, eng::SceneLoader::LayerMask("Tile"));
+  auto hit =
+      eng::Physics::Raycast(cam->ScreenPointToRay(screen, 640, 360), 200.0f, eng::SceneLoader::LayerMask("Tile"));
   ASSERT_TRUE(hit);
-  EXPECT_TRUE(hit->gameObject == village || hit->gameObject->Path().find(village->name()) != std::string::npos) << hit->gameObject->Path();
+  EXPECT_TRUE(hit->gameObject == village || hit->gameObject->Path().find(village->name()) != std::string::npos)
+      << hit->gameObject->Path();
   // Out of reach beyond 200 units there is nothing to pick on that layer.
   EXPECT_FALSE(eng::Physics::Raycast(eng::Ray{{0, 500, 0}, {0, 1, 0}}, 200.0f, eng::SceneLoader::LayerMask("Tile")));
 }
@@ -126,9 +128,18 @@ TEST(WorldRenderer, KeepsTheShadowMapWhileTheWorldStandsStill) {
   eng::GameObject* pyramid = eng::GameObject::Find("Pyramid", true);
   ASSERT_NE(pyramid, nullptr);
   const Case cases[] = {
-      {"the sun turns a tenth of a degree", [&] { sun->transform().SetLocalEulerAngles({50.1f, 30.0f, 0.0f}); }, false},
-      {"the sun turns a degree", [&] { sun->transform().SetLocalEulerAngles({51.0f, 30.0f, 0.0f}); }, true},
-      {"a building moves", [&] { pyramid->transform().SetLocalPosition(pyramid->transform().localPosition() + glm::vec3(1, 0, 0)); }, true},
+      {"the sun turns a tenth of a degree",
+       [&] {
+         sun->transform().SetLocalEulerAngles({50.1f, 30.0f, 0.0f});
+       },
+       false},
+      {"the sun turns a degree",
+       [&] {
+         sun->transform().SetLocalEulerAngles({51.0f, 30.0f, 0.0f});
+       },
+       true},
+      {"a building moves",
+       [&] { pyramid->transform().SetLocalPosition(pyramid->transform().localPosition() + glm::vec3(1, 0, 0)); }, true},
       {"a building is hidden", [&] { pyramid->SetActive(false); }, true},
       {"nothing", [] {}, false},
   };

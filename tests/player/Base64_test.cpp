@@ -8,8 +8,13 @@ std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(Base64, Rfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (auto [plain, encoded] : cases) {
     EXPECT_EQ(Base64::Encode(Bytes(plain)), encoded);
@@ -29,8 +34,8 @@ TEST(Base64, AllByteValuesRoundTripWithTheFullAlphabet) {
 }
 
 TEST(Base64, RejectsMalformedText) {
-  for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "Zg==Zg==", "Zm9v\n", "Zm 9v", "Zm9-", "Zm_v", "=Zm9",
-                          "Zh==", "Zm9=", "Zm=v"}) {
+  for (const char* bad :
+       {"Zg", "Zg=", "Zm9", "Z===", "Zg==Zg==", "Zm9v\n", "Zm 9v", "Zm9-", "Zm_v", "=Zm9", "Zh==", "Zm9=", "Zm=v"}) {
     EXPECT_FALSE(Base64::Decode(bad)) << bad;
   }
 }

@@ -19,27 +19,27 @@ TEST(HttpDate, ReadsTheFixedFormAsUniversalTime) {
 TEST(HttpDate, RefusesEveryOtherForm) {
   const char* bad[] = {
       "",
-      "Tue, 22 Dec 2026 21:07:05 UTC",       // other zone name
-      "Tue, 22 Dec 2026 21:07:05 gmt",       // the zone is a literal
-      "Tuesday, 22-Dec-26 21:07:05 GMT",     // RFC 850
-      "Tue Dec 22 21:07:05 2026",            // asctime
-      "Tue, 2 Dec 2026 21:07:05 GMT",        // one-digit day
-      "Tue,  22 Dec 2026 21:07:05 GMT",      // doubled space
-      " Tue, 22 Dec 2026 21:07:05 GMT",      // leading blank
-      "Tue, 22 Dec 2026 21:07:05 GMT ",      // trailing blank
-      "Tue, 22 Dec 2026 21:07:05 +0000",     // numeric zone
-      "2026-12-22T21:07:05Z",                // ISO 8601
-      "Mon, 22 Dec 2026 21:07:05 GMT",       // weekday contradicts the date
-      "Tue, 22 Dez 2026 21:07:05 GMT",       // not an English month
+      "Tue, 22 Dec 2026 21:07:05 UTC",    // other zone name
+      "Tue, 22 Dec 2026 21:07:05 gmt",    // the zone is a literal
+      "Tuesday, 22-Dec-26 21:07:05 GMT",  // RFC 850
+      "Tue Dec 22 21:07:05 2026",         // asctime
+      "Tue, 2 Dec 2026 21:07:05 GMT",     // one-digit day
+      "Tue,  22 Dec 2026 21:07:05 GMT",   // doubled space
+      " Tue, 22 Dec 2026 21:07:05 GMT",   // leading blank
+      "Tue, 22 Dec 2026 21:07:05 GMT ",   // trailing blank
+      "Tue, 22 Dec 2026 21:07:05 +0000",  // numeric zone
+      "2026-12-22T21:07:05Z",             // ISO 8601
+      "Mon, 22 Dec 2026 21:07:05 GMT",    // weekday contradicts the date
+      "Tue, 22 Dez 2026 21:07:05 GMT",    // not an English month
       "Xyz, 22 Dec 2026 21:07:05 GMT",
-      "Sun, 29 Feb 2026 10:00:00 GMT",       // no 29 February in 2026
+      "Sun, 29 Feb 2026 10:00:00 GMT",  // no 29 February in 2026
       "Tue, 32 Dec 2026 21:07:05 GMT",
       "Tue, 22 Dec 2026 24:00:00 GMT",
       "Tue, 22 Dec 2026 21:60:05 GMT",
-      "Tue, 22 Dec 2026 21:07:60 GMT",       // no leap seconds
+      "Tue, 22 Dec 2026 21:07:60 GMT",  // no leap seconds
       "Tue, 22 Dec 2026 21:07:5a GMT",
       "Tue, 22 Dec 2026 21-07-05 GMT",
-      "Mon, 01 Jan 0000 00:00:00 GMT",       // year 0 does not exist
+      "Mon, 01 Jan 0000 00:00:00 GMT",  // year 0 does not exist
   };
   for (const char* s : bad) EXPECT_FALSE(HttpDate::ParseRfc1123(s).has_value()) << '"' << s << '"';
 }

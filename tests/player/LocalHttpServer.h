@@ -14,7 +14,7 @@ class LocalHttpServer {
     int status = 200;
     std::vector<std::string> headers;  // "Name: value" lines
     std::string body = "<html>ok</html>";
-    bool neverAnswer = false;          // read the request, then stay silent with the line open
+    bool neverAnswer = false;  // read the request, then stay silent with the line open
   };
 
   static Answer WithDate(std::string value) {

@@ -33,8 +33,9 @@ Run Peer(const std::string& args, const std::string& input = {}, bool old = fals
     std::ofstream f(in, std::ios::binary);
     f << input;
   }
-  std::string cmd = std::string("'") + SANDREACH_MONO + "' '" + (old ? SANDREACH_RECORD_PEER_OLD : SANDREACH_RECORD_PEER) +
-                    "' " + args + " < '" + in.string() + "'";
+  std::string cmd = std::string("'") + SANDREACH_MONO + "' '" +
+                    (old ? SANDREACH_RECORD_PEER_OLD : SANDREACH_RECORD_PEER) + "' " + args + " < '" + in.string() +
+                    "'";
   Run r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -64,8 +65,8 @@ nrbf::Document ReadShape(const std::string& name) {
   return doc.ok() ? std::move(*doc) : nrbf::Document{};
 }
 
-const char* const kShapes[] = {"new", "late", "old3pigeons", "noDailyCapture", "noPigeonArray", "nullPigeons",
-                               "nullMapValues", "oldVersion"};
+const char* const kShapes[] = {"new",           "late",        "old3pigeons",   "noDailyCapture",
+                               "noPigeonArray", "nullPigeons", "nullMapValues", "oldVersion"};
 
 TEST(NrbfPeer, EveryRecordReadsWithItsClassesAndFieldCounts) {
   for (const char* shape : kShapes) {
@@ -126,7 +127,8 @@ TEST(NrbfPeer, NewRecordValues) {
     EXPECT_FALSE(h.NullableDateTime("rewardTime"));
   }
   // Two dictionaries keyed by QuestType share one comparer object, as .NET writes them.
-  EXPECT_EQ(f.Ref("todayDailyQuest")->Get("Comparer")->AsObject(), f.Ref("dailyQuestCount")->Get("Comparer")->AsObject());
+  EXPECT_EQ(f.Ref("todayDailyQuest")->Get("Comparer")->AsObject(),
+            f.Ref("dailyQuestCount")->Get("Comparer")->AsObject());
   EXPECT_TRUE(p.ok()) << p.first();
 }
 

@@ -49,16 +49,18 @@ struct Bytes {
   Bytes& end() { return u8(11); }
 };
 
-nrbf::Result<nrbf::Document> Read(const Bytes& b, const nrbf::ReadLimits& limits = {}) { return nrbf::Read(b.v, limits); }
+nrbf::Result<nrbf::Document> Read(const Bytes& b, const nrbf::ReadLimits& limits = {}) {
+  return nrbf::Read(b.v, limits);
+}
 
 TEST(NrbfReader, ForwardReferencesNestedLibrariesAndNegativeMetadataIds) {
   Bytes b;
   b.header().library(2);
   b.objClass(1, "Root", {"a", "b", "c", "d"});
-  b.ref(5);                                   // a: forward reference
+  b.ref(5);                                                                                      // a: forward reference
   b.library(3, "Other").u8(5).i32(-4).str("E").i32(1).str("value__").u8(0).u8(8).i32(3).i32(7);  // b: inline, lib 3
-  b.u8(1).i32(-6).i32(-4).i32(9);             // c: ClassWithId on the negative id
-  b.u8(8).u8(13).i32(0x2A).i32(0x40000000);   // d: a boxed DateTime, Utc
+  b.u8(1).i32(-6).i32(-4).i32(9);            // c: ClassWithId on the negative id
+  b.u8(8).u8(13).i32(0x2A).i32(0x40000000);  // d: a boxed DateTime, Utc
   b.intClass(5, "Leaf", {"x"}).i32(-3);
   b.end();
   auto doc = Read(b);
@@ -84,12 +86,12 @@ TEST(NrbfReader, NullRunsFillArraysAndWriteBackAsRuns) {
   Bytes b;
   b.header().library(2);
   b.objClass(1, "Root", {"list"}).ref(2);
-  b.u8(16).i32(2).i32(600);                   // object[600]
-  b.u8(14).i32(300);                          // 300 nulls
-  b.u8(8).u8(8).i32(5);                       // a boxed int
-  b.u8(13).u8(200);                           // 200 nulls
-  b.u8(10);                                   // one null
-  b.u8(13).u8(98);                            // 98 nulls
+  b.u8(16).i32(2).i32(600);  // object[600]
+  b.u8(14).i32(300);         // 300 nulls
+  b.u8(8).u8(8).i32(5);      // a boxed int
+  b.u8(13).u8(200);          // 200 nulls
+  b.u8(10);                  // one null
+  b.u8(13).u8(98);           // 98 nulls
   b.end();
   auto doc = Read(b);
   ASSERT_TRUE(doc.ok()) << doc.error().message;
@@ -184,30 +186,47 @@ TEST(NrbfReader, HostileInputGivesCleanErrors) {
       {"value record at top level", Bytes{}.header().ref(1).end(), "top level"},
       {"no message end", Bytes{}.header().library(2).intClass(1, "R", {"x"}).i32(1), "unexpected end"},
       {"data after the end", Bytes{}.header().library(2).intClass(1, "R", {"x"}).i32(1).end().u8(0), "after the end"},
-      {"huge string length", Bytes{}.header().u8(12).i32(2).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x07), "string too long"},
+      {"huge string length", Bytes{}.header().u8(12).i32(2).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x07),
+       "string too long"},
       {"string past the data", Bytes{}.header().u8(12).i32(2).u8(100).u8('a'), "unexpected end"},
       {"huge primitive array", Bytes{}.header().u8(15).i32(1).i32(0x7FFFFFFF).u8(8), "too long"},
       {"primitive array past the data", Bytes{}.header().u8(15).i32(1).i32(1000).u8(8).i32(1), "unexpected end"},
       {"huge member count", Bytes{}.header().library(2).u8(5).i32(1).str("R").i32(0x7FFFFFFF), "too many members"},
       {"negative member count", Bytes{}.header().library(2).u8(5).i32(1).str("R").i32(-1), "negative"},
       {"huge null run", Bytes{}.header().u8(16).i32(1).i32(2).u8(14).i32(0x7FFFFFFF).end(), "past the end"},
-      {"null run in a member", Bytes{}.header().library(2).objClass(1, "R", {"x"}).u8(13).u8(3).end(), "outside an array"},
-      {"reference never defined", Bytes{}.header().library(2).objClass(1, "R", {"x"}).ref(7).end(), "undefined object id 7"},
-      {"reference cycle",
-       Bytes{}.header().library(2).objClass(1, "R", {"x"}).ref(2).u8(1).i32(2).i32(1).ref(1).end(), "cycle"},
+      {"null run in a member", Bytes{}.header().library(2).objClass(1, "R", {"x"}).u8(13).u8(3).end(),
+       "outside an array"},
+      {"reference never defined", Bytes{}.header().library(2).objClass(1, "R", {"x"}).ref(7).end(),
+       "undefined object id 7"},
+      {"reference cycle", Bytes{}.header().library(2).objClass(1, "R", {"x"}).ref(2).u8(1).i32(2).i32(1).ref(1).end(),
+       "cycle"},
       {"self reference", Bytes{}.header().library(2).objClass(1, "R", {"x"}).ref(1).end(), "cycle"},
-      {"duplicate id",
-       Bytes{}.header().library(2).intClass(1, "R", {"x"}).i32(1).intClass(1, "S", {"y"}).i32(2).end(), "duplicate object id 1"},
+      {"duplicate id", Bytes{}.header().library(2).intClass(1, "R", {"x"}).i32(1).intClass(1, "S", {"y"}).i32(2).end(),
+       "duplicate object id 1"},
       {"duplicate library", Bytes{}.header().library(2).library(2).end(), "duplicate library"},
       {"unknown library", Bytes{}.header().intClass(1, "R", {"x"}, 9).i32(1).end(), "unknown library id 9"},
       {"metadata never defined", Bytes{}.header().u8(1).i32(1).i32(44).end(), "metadata id 44 not defined"},
       {"root missing", Bytes{}.header(3).library(2).intClass(1, "R", {"x"}).i32(1).end(), "root object 3 not found"},
-      {"bad primitive type", Bytes{}.header().library(2).objClass(1, "R", {"x"}).u8(8).u8(4).end(), "bad primitive type"},
+      {"bad primitive type", Bytes{}.header().library(2).objClass(1, "R", {"x"}).u8(8).u8(4).end(),
+       "bad primitive type"},
       {"exponent decimal", Bytes{}.header().library(2).objClass(1, "R", {"x"}).u8(8).u8(5).str("1.0E+02").end(),
        "bad decimal"},
       {"nesting bomb", Nested(200), "nesting too deep"},
       {"objects over the limit",
-       Bytes{}.header().library(2).intClass(1, "R", {"x"}).i32(1).u8(1).i32(2).i32(1).i32(2).u8(1).i32(3).i32(1).i32(3).end(),
+       Bytes{}
+           .header()
+           .library(2)
+           .intClass(1, "R", {"x"})
+           .i32(1)
+           .u8(1)
+           .i32(2)
+           .i32(1)
+           .i32(2)
+           .u8(1)
+           .i32(3)
+           .i32(1)
+           .i32(3)
+           .end(),
        "too many objects", Limits(2)},
   };
   for (const Hostile& c : cases) {

@@ -26,8 +26,8 @@ std::optional<std::string> Peer(const std::string& args, const std::string& inpu
   fs::path in = fs::temp_directory_path() /
                 ("sandreach_nrbf_writer_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
   std::ofstream(in, std::ios::binary) << input;
-  std::string cmd = std::string("'") + SANDREACH_MONO + "' '" + SANDREACH_RECORD_PEER + "' " + args + " < '" +
-                    in.string() + "'";
+  std::string cmd =
+      std::string("'") + SANDREACH_MONO + "' '" + SANDREACH_RECORD_PEER + "' " + args + " < '" + in.string() + "'";
   std::string out;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return std::nullopt;
@@ -108,7 +108,7 @@ void RebuildNewRecord(nrbf::Document& doc) {
 
   // Pyramid lists are copies of arrays: capacity = size, version 0.
   const std::vector<std::array<std::vector<int>, 3>> table = {
-      {{{0, 3}, {0, 1}, {}}}, {{{2}, {2, 3}, {0}}}, {{{3, 4}, {4}, {2}}}, {{{5}, {5}, {4}}},
+      {{{0, 3}, {0, 1}, {}}}, {{{2}, {2, 3}, {0}}}, {{{3, 4}, {4}, {2}}},     {{{5}, {5}, {4}}},
       {{{6, 7}, {6}, {5}}},   {{{8}, {7}, {7}}},    {{{9, 10}, {8, 9}, {8}}}, {{{}, {}, {9, 10}}},
   };
   auto enumList = [&](const Type& t, const std::vector<int>& values) {
@@ -231,9 +231,9 @@ TEST(NrbfWriter, EditedRecordReadsInDotNetAndComesBackUnchanged) {
   ASSERT_TRUE(back);
   auto backBytes = Base64::Decode(*back);
   ASSERT_TRUE(backBytes);
-  EXPECT_TRUE(*backBytes == *ours) << "first difference at byte "
-                                   << (std::mismatch(backBytes->begin(), backBytes->end(), ours->begin(), ours->end()).first -
-                                       backBytes->begin());
+  EXPECT_TRUE(*backBytes == *ours)
+      << "first difference at byte "
+      << (std::mismatch(backBytes->begin(), backBytes->end(), ours->begin(), ours->end()).first - backBytes->begin());
 }
 
 TEST(NrbfWriter, ValueThatDoesNotFitItsDeclaredTypeIsAnError) {

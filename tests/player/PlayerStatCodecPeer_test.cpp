@@ -10,10 +10,10 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "player/Base64.h"
 #include "player/PlayerStatCodec.h"
 #include "player/PlayerStatJson.h"
 #include "player/PlayerStatReader.h"
-#include "player/Base64.h"
 #include "player/UserData.h"
 
 namespace {
@@ -74,8 +74,8 @@ TEST_P(PeerRecords, ReadFieldForFieldAndWrittenBackTheSame) {
   // reads them as the general reader does.
   std::unique_ptr<PlayerStat> lean = PlayerStatReader::Read(*Base64::Decode(theirs));
   ASSERT_TRUE(lean);
-  EXPECT_EQ(PlayerStatJson::ToJson(*lean), PlayerStatJson::ToJson(
-      *PlayerStatCodec::DecodeGeneral(*Base64::Decode(theirs)).record));
+  EXPECT_EQ(PlayerStatJson::ToJson(*lean),
+            PlayerStatJson::ToJson(*PlayerStatCodec::DecodeGeneral(*Base64::Decode(theirs)).record));
 
   // Our bytes read there as the same record, by the current classes and by the older ones.
   const std::string written = UserData::ToStoredText(*record);

@@ -23,7 +23,8 @@ PlayerStat Sample() {
   PlayerStat p = UserData::GetPlayerData();
   UserData::playerData.reset();
   p.upgradeQuestList = {3, 7, 12};
-  p.todayDailyQuest.Add(QuestType::Daily_Nile, DailyQuestInfo(DateTime(638'000'000'000'000'000LL, DateTimeKind::Local)));
+  p.todayDailyQuest.Add(QuestType::Daily_Nile,
+                        DailyQuestInfo(DateTime(638'000'000'000'000'000LL, DateTimeKind::Local)));
   p.currentGold = Ulimf("C", Decimal(12));
   p.currentGold.remainder = Decimal::Parse("1.50");
   p.nextNileRewardTime = DateTime(638'000'000'000'000'000LL, DateTimeKind::Utc);
@@ -111,9 +112,7 @@ TEST(PlayerStatCodecTest, WrongShapesAreRefusedNamingTheField) {
        },
        "currentGold.remainder"},
       {"pigeon of another class",
-       [](nrbf::Document& d) {
-         Member(d.root, "homingPigeonList")->elements[2] = Value(Member(d.root, "secGold"));
-       },
+       [](nrbf::Document& d) { Member(d.root, "homingPigeonList")->elements[2] = Value(Member(d.root, "secGold")); },
        "homingPigeonList[2]"},
       {"pigeons not an array",
        [](nrbf::Document& d) { d.root->Find("homingPigeonList")->value = d.root->Find("secGold")->value; },

@@ -89,8 +89,9 @@ class LockHolder {
     thread_ = std::thread([path, seconds, p = std::move(locked)]() mutable {
       sqlite3* db = nullptr;
       bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                 "INSERT OR REPLACE INTO settings VALUES('holder', 1)",
+                sqlite3_exec(db,
+                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                             "INSERT OR REPLACE INTO settings VALUES('holder', 1)",
                              nullptr, nullptr, nullptr) == SQLITE_OK;
       p.set_value(ok);
       std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -243,8 +244,10 @@ TEST_F(SaveFaultsTest, NoFaultAtStartTakesThePlayersRecordOutOfPlay) {
       UserData::LoadData();
     }
     const PlayerStat& p = UserData::GetPlayerData();
-    if (c.playsStoredRecord) EXPECT_EQ(p.gem, kGem);
-    else EXPECT_FALSE(p.isTutorialClear);
+    if (c.playsStoredRecord)
+      EXPECT_EQ(p.gem, kGem);
+    else
+      EXPECT_FALSE(p.isTutorialClear);
     EXPECT_EQ(AnythingAside(place.Dir()), c.putAside);
     EXPECT_EQ(failing_, c.saveFailsAtStart);
     EXPECT_EQ(!eng::GetSettings().SaveProblem().empty(), c.saveFailsAtStart);
@@ -355,8 +358,9 @@ TEST_F(SaveFaultsTest, AValueThatCannotBeTakenStaysWholeAndTheRestLoads) {
     {
       sqlite3* db = nullptr;
       ASSERT_EQ(sqlite3_open(place.File().c_str(), &db), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(db, ("INSERT OR REPLACE INTO settings VALUES('" + std::string(c.key) + "', " + value + ")").c_str(),
-                             nullptr, nullptr, nullptr),
+      ASSERT_EQ(sqlite3_exec(
+                    db, ("INSERT OR REPLACE INTO settings VALUES('" + std::string(c.key) + "', " + value + ")").c_str(),
+                    nullptr, nullptr, nullptr),
                 SQLITE_OK)
           << sqlite3_errmsg(db);
       sqlite3_close(db);
@@ -390,8 +394,10 @@ TEST_F(SaveFaultsTest, AValueThatCannotBeTakenStaysWholeAndTheRestLoads) {
     const std::string keptAt = c.playsStoredRecord ? c.key : "GameDataUnreadable1";
     const std::string where = " FROM settings WHERE key = '" + keptAt + "'";
     EXPECT_EQ(Sql(db, "SELECT typeof(value)" + where), c.kind);
-    if (oversized) EXPECT_EQ(Sql(db, "SELECT length(value)" + where), "68157440");
-    else EXPECT_EQ(Sql(db, "SELECT hex(value)" + where), Sql(db, "SELECT hex(" + value + ")"));
+    if (oversized)
+      EXPECT_EQ(Sql(db, "SELECT length(value)" + where), "68157440");
+    else
+      EXPECT_EQ(Sql(db, "SELECT hex(value)" + where), Sql(db, "SELECT hex(" + value + ")"));
     sqlite3_close(db);
     EXPECT_EQ(StoredGem(place.File()), 5);
   }

@@ -398,12 +398,9 @@ TEST_F(TimeServerTest, ImplausibleServerDatesAreFailedReads) {
     bool taken;
   };
   const Case cases[] = {
-      {DateTime::FromParts(1, 1, 1, 0, 0, 0), false},
-      {DateTime::FromParts(2019, 12, 31, 23, 59, 59), false},
-      {DateTime::FromParts(2020, 1, 1, 0, 0, 0), true},
-      {DateTime::FromParts(2200, 12, 31, 23, 59, 59), true},
-      {DateTime::FromParts(2201, 1, 1, 0, 0, 0), false},
-      {DateTime::FromParts(9999, 12, 31, 23, 59, 59), false},
+      {DateTime::FromParts(1, 1, 1, 0, 0, 0), false},    {DateTime::FromParts(2019, 12, 31, 23, 59, 59), false},
+      {DateTime::FromParts(2020, 1, 1, 0, 0, 0), true},  {DateTime::FromParts(2200, 12, 31, 23, 59, 59), true},
+      {DateTime::FromParts(2201, 1, 1, 0, 0, 0), false}, {DateTime::FromParts(9999, 12, 31, 23, 59, 59), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(HttpDate::FormatRfc1123(c.utc));

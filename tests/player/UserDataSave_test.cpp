@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 class UserDataSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sandreach_save_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sandreach_save_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "settings.db").string();
@@ -41,7 +40,8 @@ class UserDataSaveTest : public ::testing::Test {
   // What the cloud slot holds now.
   static std::vector<uint8_t> SlotBytes(eng::FolderCloudSlots& slots) {
     std::vector<uint8_t> got;
-    slots.Load("EgyptData", false, [&](std::vector<uint8_t> b) { got = std::move(b); }, nullptr);
+    slots.Load(
+        "EgyptData", false, [&](std::vector<uint8_t> b) { got = std::move(b); }, nullptr);
     return got;
   }
   // A fresh start of the app on the same file.
@@ -221,11 +221,13 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
   eng::FolderCloudSlots slots(dir_ / "cloud");
   eng::SetCloudSlots(&slots);
   int ok = 0, failed = 0;
-  UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::CloudLoad(
+      UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(failed, 1);  // nothing in the slot yet
   failed = 0;
   slots.Save("EgyptData", bytes, false, nullptr);
-  UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::CloudLoad(
+      UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(UserData::GetPlayerData().gem, 40);
   EXPECT_EQ(UserData::GetPlayerData().homingPigeonList->size(), 5u);  // upgraded
@@ -240,7 +242,8 @@ TEST_F(UserDataSaveTest, CloudCopyIsTakenOverUnlessItCannotBeRead) {
     EXPECT_EQ(UserData::GetPlayerData().gem, 40);
   }
   slots.Save("EgyptData", {9, 9, 9}, false, nullptr);
-  UserData::CloudLoad(UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::CloudLoad(
+      UserData::kCloudFileName, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 1);
 }

@@ -136,9 +136,8 @@ TEST_F(UserDataTest, InitializeRefreshesThroughTheSettersOfTheNewRecord) {
   UserData::Initialize();
   UserData::GetPlayerData().SetCurrentGold(Ulimf(Decimal(500)));
   std::vector<bool> sawNewRecordZero;
-  auto sub1 = UserData::events.currentGoldChanged.Subscribe([&] {
-    sawNewRecordZero.push_back(UserData::GetPlayerData().currentGold.IsZero());
-  });
+  auto sub1 = UserData::events.currentGoldChanged.Subscribe(
+      [&] { sawNewRecordZero.push_back(UserData::GetPlayerData().currentGold.IsZero()); });
   int gem = 0;
   auto sub2 = UserData::events.currentGemChanged.Subscribe([&] { ++gem; });
   UserData::Initialize();
@@ -224,16 +223,16 @@ TEST_F(UserDataTest, DailyQuestCountOnlyCountsTodaysOpenQuests) {
   p.GetDailyQuestCount(QuestType::Daily_Gacha, true);
   p.GetDailyQuestCount(QuestType::Daily_Gacha, false);
   EXPECT_EQ(p.dailyQuestCount[QuestType::Daily_Gacha], 2);
-  EXPECT_EQ(checks, (std::vector<std::pair<QuestType, bool>>{{QuestType::Daily_Gacha, true},
-                                                             {QuestType::Daily_Gacha, false}}));
+  EXPECT_EQ(checks,
+            (std::vector<std::pair<QuestType, bool>>{{QuestType::Daily_Gacha, true}, {QuestType::Daily_Gacha, false}}));
 
   struct Case {
     QuestType type;
     const char* why;
   };
-  for (const Case& c : {Case{QuestType::Daily_Upgrade, "not among today's quests"},
-                        Case{QuestType::Daily_Nile, "already clear"},
-                        Case{QuestType::Daily_Offline, "drawn for another day"}}) {
+  for (const Case& c :
+       {Case{QuestType::Daily_Upgrade, "not among today's quests"}, Case{QuestType::Daily_Nile, "already clear"},
+        Case{QuestType::Daily_Offline, "drawn for another day"}}) {
     p.GetDailyQuestCount(c.type, false);
     EXPECT_EQ(p.dailyQuestCount[c.type], 0) << c.why;
   }
@@ -291,11 +290,15 @@ TEST_F(UserDataTest, ValidityTestLooksAtTheFourStartingBuildingsAndTheTutorial) 
     void (*change)(PlayerStat&);
   };
   const Case cases[] = {
-      {"Neo_Abydos locked", [](PlayerStat& p) { p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Lock; }},
+      {"Neo_Abydos locked",
+       [](PlayerStat& p) { p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Lock; }},
       {"Luxor locked", [](PlayerStat& p) { p.villageState[VillageType::Luxor].state = Building_Direction::Lock; }},
       {"PigeonHouse locked",
-       [](PlayerStat& p) { p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Lock; }},
-      {"Hotel locked", [](PlayerStat& p) { p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Lock; }},
+       [](PlayerStat& p) {
+         p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Lock;
+       }},
+      {"Hotel locked",
+       [](PlayerStat& p) { p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Lock; }},
       {"Hotel missing", [](PlayerStat& p) { p.specialBuildingState.Remove(SpecialBuildingType::Hotel); }},
   };
   for (const Case& c : cases) {

@@ -52,9 +52,12 @@ inline bool IsHue(Hue want, uint8_t r8, uint8_t g8, uint8_t b8) {
   const float v = mx, s = mx > 0 ? (mx - mn) / mx : 0.0f;
   float hue = 0.0f;
   if (mx > mn) {
-    if (mx == r) hue = 60.0f * std::fmod((g - b) / (mx - mn), 6.0f);
-    else if (mx == g) hue = 60.0f * ((b - r) / (mx - mn) + 2.0f);
-    else hue = 60.0f * ((r - g) / (mx - mn) + 4.0f);
+    if (mx == r)
+      hue = 60.0f * std::fmod((g - b) / (mx - mn), 6.0f);
+    else if (mx == g)
+      hue = 60.0f * ((b - r) / (mx - mn) + 2.0f);
+    else
+      hue = 60.0f * ((r - g) / (mx - mn) + 4.0f);
     if (hue < 0) hue += 360.0f;
   }
   switch (want) {
@@ -68,8 +71,10 @@ inline bool IsHue(Hue want, uint8_t r8, uint8_t g8, uint8_t b8) {
 
 // The share (0..1) of the region's pixels that belong to the colour family.
 inline double HueShare(const Image& img, Region r, Hue hue) {
-  const int x0 = std::clamp(static_cast<int>(r.x0 * img.w), 0, img.w), x1 = std::clamp(static_cast<int>(r.x1 * img.w), 0, img.w);
-  const int y0 = std::clamp(static_cast<int>(r.y0 * img.h), 0, img.h), y1 = std::clamp(static_cast<int>(r.y1 * img.h), 0, img.h);
+  const int x0 = std::clamp(static_cast<int>(r.x0 * img.w), 0, img.w),
+            x1 = std::clamp(static_cast<int>(r.x1 * img.w), 0, img.w);
+  const int y0 = std::clamp(static_cast<int>(r.y0 * img.h), 0, img.h),
+            y1 = std::clamp(static_cast<int>(r.y1 * img.h), 0, img.h);
   std::size_t hit = 0, all = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
@@ -81,9 +86,9 @@ inline double HueShare(const Image& img, Region r, Hue hue) {
 }
 
 struct Spread {
-  std::size_t distinct = 0;   // distinct RGB colours
-  double commonest = 0.0;     // share of the most frequent colour
-  double meanLuma = 0.0;      // 0..1
+  std::size_t distinct = 0;  // distinct RGB colours
+  double commonest = 0.0;    // share of the most frequent colour
+  double meanLuma = 0.0;     // 0..1
 };
 
 inline Spread ColourSpread(const Image& img) {
@@ -135,9 +140,8 @@ inline std::string CheckHue(const Image& img, const HueRule& rule) {
   const double share = HueShare(img, rule.region, rule.hue);
   if (share >= rule.minShare) return {};
   char buf[200];
-  std::snprintf(buf, sizeof buf, "%s covers %.1f%% of the region %.2f,%.2f-%.2f,%.2f (want %.1f%%)",
-                HueName(rule.hue), share * 100, rule.region.x0, rule.region.y0, rule.region.x1, rule.region.y1,
-                rule.minShare * 100);
+  std::snprintf(buf, sizeof buf, "%s covers %.1f%% of the region %.2f,%.2f-%.2f,%.2f (want %.1f%%)", HueName(rule.hue),
+                share * 100, rule.region.x0, rule.region.y0, rule.region.x1, rule.region.y1, rule.minShare * 100);
   return buf;
 }
 

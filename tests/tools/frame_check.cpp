@@ -15,8 +15,10 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "frame_check: %s\nusage: frame_check FILE.png [--size WxH] [--min-colours N] [--map] "
-               "[--hue NAME X0,Y0,X1,Y1 SHARE]...\n", why);
+  std::fprintf(stderr,
+               "frame_check: %s\nusage: frame_check FILE.png [--size WxH] [--min-colours N] [--map] "
+               "[--hue NAME X0,Y0,X1,Y1 SHARE]...\n",
+               why);
   return 2;
 }
 

@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTracks[] = {"Sounds/bgm/bgm_main", "Sounds/bgm/bgm_festival",
-                               "Sounds/bgm/bgm_ship"};
+const char* const kTracks[] = {"Sounds/bgm/bgm_main", "Sounds/bgm/bgm_festival", "Sounds/bgm/bgm_ship"};
 
 class AudioManagerTest : public ::testing::Test {
  protected:
@@ -34,9 +33,8 @@ class AudioManagerTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    dir_ = fs::temp_directory_path() /
-           ("sandreach_audiomgr_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sandreach_audiomgr_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     settingsPath_ = (dir_ / "settings.db").string();

@@ -180,13 +180,15 @@ TEST(CICanvasControllerTest, LoadingOverlayDimsTheScreen) {
   EXPECT_EQ(view.root->FindChild("Plate/LoadingText")->GetComponent<eng::Text>()->text(), "LOADING..");
   Frame over = o.Grab();
   // Dimmer everywhere outside the plate, lighter letters on the plate.
-  for (auto [x, y] : {std::pair{40, 10}, std::pair{kW / 2 - 40, 440}, std::pair{20, kH - 10}, std::pair{kW - 30, 300}}) {
+  for (auto [x, y] :
+       {std::pair{40, 10}, std::pair{kW / 2 - 40, 440}, std::pair{20, kH - 10}, std::pair{kW - 30, 300}}) {
     int before = under.at(x, y)[0] + under.at(x, y)[1] + under.at(x, y)[2];
     int after = over.at(x, y)[0] + over.at(x, y)[1] + over.at(x, y)[2];
     EXPECT_LT(after, before * 0.7) << x << "," << y;
   }
   EXPECT_GT(over.light(kW / 2 - 160, kH / 2 - 40, kW / 2 + 160, kH / 2 + 40), 300) << "no loading text";
-  EXPECT_TRUE(eng::Screenshot::WritePng((uitest::TempDir("shots") / "loading_overlay.png").string(), over.rgba, over.w, over.h));
+  EXPECT_TRUE(eng::Screenshot::WritePng((uitest::TempDir("shots") / "loading_overlay.png").string(), over.rgba, over.w,
+                                        over.h));
 
   view.SetCanvasEnabled(false);
   o.Run(0.1);

@@ -45,11 +45,20 @@ TEST(LocalizationTest, DeviceLanguageMapsAndOnlyThePlayersChoiceIsStored) {
   struct Case {
     const char* device;
     Lang lang;
-  } cases[] = {{"Korean", Lang::Korean},      {"Japanese", Lang::Japanese},       {"ChineseSimplified", Lang::Chinese_Simplified},
-               {"ChineseTraditional", Lang::Chinese_Traditional}, {"German", Lang::German}, {"Italian", Lang::Italiano},
-               {"Spanish", Lang::Spanish},    {"French", Lang::French},           {"Portuguese", Lang::Portugues},
-               {"Thai", Lang::Thai},          {"Russian", Lang::Russian},         {"English", Lang::English},
-               {"Chinese", Lang::English},    {"Unknown", Lang::English}};
+  } cases[] = {{"Korean", Lang::Korean},
+               {"Japanese", Lang::Japanese},
+               {"ChineseSimplified", Lang::Chinese_Simplified},
+               {"ChineseTraditional", Lang::Chinese_Traditional},
+               {"German", Lang::German},
+               {"Italian", Lang::Italiano},
+               {"Spanish", Lang::Spanish},
+               {"French", Lang::French},
+               {"Portuguese", Lang::Portugues},
+               {"Thai", Lang::Thai},
+               {"Russian", Lang::Russian},
+               {"English", Lang::English},
+               {"Chinese", Lang::English},
+               {"Unknown", Lang::English}};
   for (const Case& c : cases) EXPECT_EQ(LocalizationParsingManager::DeviceLanguageToType(c.device), c.lang) << c.device;
 }
 
@@ -145,7 +154,7 @@ TEST(LocalizationTest, LanguageFileFaultsAreReportedAtLoad) {
     const char* name;
     const char* german;  // the entries of the German file
     const char* logged;
-    const char* key;     // then this key reads as
+    const char* key;  // then this key reads as
     const char* text;
   };
   const Case cases[] = {
@@ -162,7 +171,8 @@ TEST(LocalizationTest, LanguageFileFaultsAreReportedAtLoad) {
   const char* head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Localization>\n  <Texts>\n";
   const char* tail = "  </Texts>\n</Localization>\n";
   std::ofstream(dir / "Localization" / "sandreach_lang_en.xml")
-      << head << "    <a>English a</a>\n    <b>English b</b>\n    <c>English c</c>\n" << tail;
+      << head << "    <a>English a</a>\n    <b>English b</b>\n    <c>English c</c>\n"
+      << tail;
   eng::Resources::SetDataRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,7 +28,8 @@ void Backdrop() {
   auto* root = eng::GameObject::Create("BackdropCanvas");
   root->AddComponent<eng::RectTransform>();
   root->AddComponent<eng::Canvas>()->sortingOrder = -10;
-  auto shape = [root](const char* name, glm::vec2 amin, glm::vec2 amax, glm::vec2 size, glm::vec4 bottom, glm::vec4 top) {
+  auto shape = [root](const char* name, glm::vec2 amin, glm::vec2 amax, glm::vec2 size, glm::vec4 bottom,
+                      glm::vec4 top) {
     auto* go = eng::GameObject::Create(name, root);
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->anchorMin = amin;
@@ -53,7 +54,8 @@ void Backdrop() {
   const char* icons[] = {"UI/Icons/gold", "UI/Icons/solar", "UI/Icons/gem"};
   const char* amounts[] = {"12.48B", "3.07A", "1,250"};
   for (int i = 0; i < 3; ++i) {
-    auto* plate = shape("Counter", {0, 1}, {0, 1}, {230, 54}, Graphic::Rgba(42, 22, 10, 200), Graphic::Rgba(74, 40, 18, 200));
+    auto* plate =
+        shape("Counter", {0, 1}, {0, 1}, {230, 54}, Graphic::Rgba(42, 22, 10, 200), Graphic::Rgba(74, 40, 18, 200));
     plate->GetComponent<eng::RectTransform>()->SetAnchoredPosition({150.0f + 250.0f * i, -40.0f});
     auto* pimg = plate->GetComponent<eng::Image>();
     pimg->cornerRadius = 27;
@@ -149,7 +151,8 @@ TEST(PopupRenderTest, DialogInKoreanJapaneseThaiAndRussian) {
   const char* dir = std::getenv("SANDREACH_SCREENSHOT_DIR");
   std::filesystem::path out = dir ? std::filesystem::path(dir) : uitest::TempDir("shots");
   for (int i = 0; i < 4; ++i)
-    EXPECT_TRUE(eng::Screenshot::WritePng((out / (std::string("popup_") + names[i] + ".png")).string(), frames[i], 1280, 720));
+    EXPECT_TRUE(
+        eng::Screenshot::WritePng((out / (std::string("popup_") + names[i] + ".png")).string(), frames[i], 1280, 720));
   EXPECT_TRUE(eng::Screenshot::WritePng((out / "popup_ko_ja_th_ru.png").string(), sheet, 1280, 720));
   env.app->Shutdown();
 }

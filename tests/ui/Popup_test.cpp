@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
+#include "player/UserData.h"
+#include "quests/TutorialManager.h"
 #include "tests/ui/UiTestEnv.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
@@ -24,8 +26,6 @@
 #include "ui/PanelController.h"
 #include "ui/PopupFunction.h"
 #include "ui/PopupUIController.h"
-#include "player/UserData.h"
-#include "quests/TutorialManager.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(PanelTest, OpenAndCloseTimingsAndParking) {
   EXPECT_EQ(board->canvasGroup->alpha, 1.0f);
   EXPECT_FALSE(board->isOpen());
   EXPECT_GT(popup->transform().localScale().x, 1.0f);  // ease-out-back overshoots
-  shell.Frames(6);  // 0.267 s
+  shell.Frames(6);                                     // 0.267 s
   EXPECT_TRUE(board->isOpen());
   EXPECT_EQ(popup->transform().localScale().x, 1.0f);
 
@@ -190,7 +190,8 @@ TEST(PopupTest, ButtonRulesOfTheMessageDialog) {
 
   // Two placeholders in the message and a cancel action run by the back key.
   PopupFunction::LoadNoti([&] { ++yes; }, [&] { ++no; }, DateTime::FromParts(2026, 3, 4, 5, 6, 7));
-  EXPECT_EQ(Shown(p->messageText), "Load the cloud save from 2026/03/04 05:06:07? The progress on this device will be replaced.");
+  EXPECT_EQ(Shown(p->messageText),
+            "Load the cloud save from 2026/03/04 05:06:07? The progress on this device will be replaced.");
   EXPECT_FALSE(p->closeButton->gameObject()->activeSelf());
   shell.Seconds(0.3);
   p->OnCancel();
@@ -304,8 +305,10 @@ TEST(AlertTest, ThreeSlotsThenDroppedWithinTheSecond) {
   struct Case {
     AlertType type;
     const char* key;
-  } keys[] = {{AlertType::LackOfGold, "cost_info0"},    {AlertType::LackOfSolar, "cost_info1"},
-              {AlertType::LackOfGoods, "cost_info2"},   {AlertType::Disable_Build, "cost_info3"},
+  } keys[] = {{AlertType::LackOfGold, "cost_info0"},
+              {AlertType::LackOfSolar, "cost_info1"},
+              {AlertType::LackOfGoods, "cost_info2"},
+              {AlertType::Disable_Build, "cost_info3"},
               {AlertType::Unusable, "cost_info4"}};
   for (const Case& c : keys) EXPECT_EQ(AlertTextUIController::KeyOf(c.type), c.key);
 }

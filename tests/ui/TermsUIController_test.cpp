@@ -142,7 +142,8 @@ TEST(TermsUIControllerTest, ScrollingStartsAFifthOfASecondAfterOpeningAndTheText
     f.loc->ChangeLanguage(static_cast<Lang>(i));
     f.Seconds(0.05);
     for (eng::ScrollRect* s : {terms->termsScroll, terms->privacyScroll}) {
-      EXPECT_GT(s->content->size().y, s->viewRect()->size().y + 20.0f) << f.loc->LanguageToLocalCode(static_cast<Lang>(i));
+      EXPECT_GT(s->content->size().y, s->viewRect()->size().y + 20.0f)
+          << f.loc->LanguageToLocalCode(static_cast<Lang>(i));
       auto* text = s->content->gameObject()->GetComponentInChildren<eng::Text>();
       ASSERT_NE(text, nullptr);
       EXPECT_TRUE(text->text().rfind("1.", 0) == 0) << "not the document: " << text->text().substr(0, 40);

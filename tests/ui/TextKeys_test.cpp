@@ -38,7 +38,8 @@ std::string ReadFile(const fs::path& p) {
 // argument of the calls that take several.
 std::set<std::string> KeysInCode() {
   std::set<std::string> keys;
-  const std::regex single(R"re((?:ChangeKey|LocalizationText|SetLocalized|SetNegativeButton_ChangeKey|TextConnect)\(\s*"([^"]+)"\s*[,)])re");
+  const std::regex single(
+      R"re((?:ChangeKey|LocalizationText|SetLocalized|SetNegativeButton_ChangeKey|TextConnect)\(\s*"([^"]+)"\s*[,)])re");
   const std::regex multi(R"re((?:SetOnUI_ChangeKey|Confirm|YesNo)\(([^;]*?)\);)re");
   // Whole arguments only: a literal that is glued to a number ("build_town" + i) is a family.
   const std::regex literal(R"re("([A-Za-z][A-Za-z0-9_-]*)"\s*(?:,|$))re");
@@ -73,10 +74,12 @@ std::set<std::string> KeysInLayouts() {
 // Keys the game builds from a number.
 std::set<std::string> KeyFamilies() {
   std::set<std::string> keys;
-  for (int i = 0; i < 10; ++i) keys.insert({"build_town" + std::to_string(i) + "_name", "build_town" + std::to_string(i) + "_info"});
+  for (int i = 0; i < 10; ++i)
+    keys.insert({"build_town" + std::to_string(i) + "_name", "build_town" + std::to_string(i) + "_info"});
   for (int i = 0; i < 11; ++i)
     keys.insert({"build_special" + std::to_string(i) + "_name", "build_special" + std::to_string(i) + "_info"});
-  for (int i = 0; i < 8; ++i) keys.insert({"animal" + std::to_string(i) + "_name", "animal" + std::to_string(i) + "_txt"});
+  for (int i = 0; i < 8; ++i)
+    keys.insert({"animal" + std::to_string(i) + "_name", "animal" + std::to_string(i) + "_txt"});
   for (const char* k : {"Lang_Kor", "Lang_Eng", "Lang_Jpn", "Lang_Zh-Hans", "Lang_Zh-Hant", "Lang_Ger", "Lang_IT",
                         "Lang_Spn", "Lang_Frn", "Lang_Por-Br", "Lang_Tie", "Lang_Rus", "cost_info0", "cost_info1",
                         "cost_info2", "cost_info3", "cost_info4"})
@@ -98,10 +101,12 @@ TEST(TextKeysTest, EveryLanguageHasEveryKeyAndKeepsThePlaceholders) {
       EXPECT_FALSE(it->second.empty()) << code << ": " << key << " is empty";
       for (char mark : {'*', '@'}) {
         auto count = [mark](const std::string& s) { return std::count(s.begin(), s.end(), mark); };
-        EXPECT_EQ(count(it->second), count(text)) << code << ": " << key << " changes the '" << mark << "' placeholders";
+        EXPECT_EQ(count(it->second), count(text))
+            << code << ": " << key << " changes the '" << mark << "' placeholders";
       }
     }
-    for (const auto& [key, text] : table) EXPECT_TRUE(english.count(key)) << code << " has " << key << " that English lacks";
+    for (const auto& [key, text] : table)
+      EXPECT_TRUE(english.count(key)) << code << " has " << key << " that English lacks";
   }
 }
 

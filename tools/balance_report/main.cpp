@@ -10,10 +10,10 @@
 // checks that no price ever falls below the one before it.
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,15 +39,19 @@ std::string Amount(const Ulimf& u) { return Ulimf::UlimfToString(u); }
 std::string Duration(double seconds) {
   if (!std::isfinite(seconds)) return "never";
   char buf[32];
-  if (seconds < 60) std::snprintf(buf, sizeof buf, "%.0f s", seconds);
-  else if (seconds < 3600) std::snprintf(buf, sizeof buf, "%.1f min", seconds / 60);
-  else if (seconds < 86400 * 2) std::snprintf(buf, sizeof buf, "%.1f h", seconds / 3600);
-  else std::snprintf(buf, sizeof buf, "%.1f d", seconds / 86400);
+  if (seconds < 60)
+    std::snprintf(buf, sizeof buf, "%.0f s", seconds);
+  else if (seconds < 3600)
+    std::snprintf(buf, sizeof buf, "%.1f min", seconds / 60);
+  else if (seconds < 86400 * 2)
+    std::snprintf(buf, sizeof buf, "%.1f h", seconds / 3600);
+  else
+    std::snprintf(buf, sizeof buf, "%.1f d", seconds / 86400);
   return buf;
 }
 
-const char* kBuildingNames[11] = {"PigeonHouse", "Hotel", "TutankHamen", "Store", "LuxorTemple", "AbuSimbel",
-                                  "Bank", "Eduf", "Karnak", "Sphinx", "Ra"};
+const char* kBuildingNames[11] = {"PigeonHouse", "Hotel", "TutankHamen", "Store",  "LuxorTemple", "AbuSimbel",
+                                  "Bank",        "Eduf",  "Karnak",      "Sphinx", "Ra"};
 // The pyramid level (Pyramid_Level value) that makes each building buildable; the first two
 // come with the tutorial.
 const int kOpensAt[11] = {0, 0, 1, 2, 2, 3, 4, 4, 5, 6, 6};
@@ -107,9 +111,11 @@ void SpecialSection(const EgyptState& s) {
     // The first building turns the empty multiplier 1 into its own; later ones add theirs.
     double gained = IsTap(b) ? base * Functions::GetSpecialBuidlingSolarBuff(1) : 0;
     std::printf("%-12s %6d %12s %12s %8s %10s\n", kBuildingNames[b], kOpensAt[b] + 1, Amount(gold).c_str(),
-                Amount(solar).c_str(), IsTap(b) ? EgyptUpgradeController::FloatText(Functions::GetSpecialBuidlingSolarBuff(1)).c_str() : "-",
+                Amount(solar).c_str(),
+                IsTap(b) ? EgyptUpgradeController::FloatText(Functions::GetSpecialBuidlingSolarBuff(1)).c_str() : "-",
                 IsTap(b) ? Duration(ToDouble(solar) / gained).c_str() : "-");
-    if (b >= 3) Check(gold >= prevGold && solar >= prevSolar, std::string(kBuildingNames[b]) + " is cheaper than the one before");
+    if (b >= 3)
+      Check(gold >= prevGold && solar >= prevSolar, std::string(kBuildingNames[b]) + " is cheaper than the one before");
     prevGold = gold;
     prevSolar = solar;
   }
@@ -140,12 +146,14 @@ void PyramidSection() {
   std::printf("%6s %14s %14s %10s %10s %16s\n", "level", "gold", "solar", "solar/s", "gain/s", "payback (x1)");
   std::printf("%6d %14s %14s %10s\n", 1, "", "", Functions::SolarPowerProduction(0).ToString().c_str());
   for (int level = 1; level <= 7; ++level) {
-    Ulimf gold = Functions::GetPyramidUpgradeGoldPrice(level), solar = Functions::GetPyramidUpgradeSolarPowerPrice(level);
+    Ulimf gold = Functions::GetPyramidUpgradeGoldPrice(level),
+          solar = Functions::GetPyramidUpgradeSolarPowerPrice(level);
     Ulimf prod = Functions::SolarPowerProduction(level), gain = prod - Functions::SolarPowerProduction(level - 1);
     std::printf("%6d %14s %14s %10s %10s %16s\n", level + 1, gold.ToString().c_str(), solar.ToString().c_str(),
                 prod.ToString().c_str(), gain.ToString().c_str(), Duration(ToDouble(solar) / ToDouble(gain)).c_str());
     if (level >= 2) {
-      Check(gold > Functions::GetPyramidUpgradeGoldPrice(level - 1), "pyramid gold price falls at " + std::to_string(level + 1));
+      Check(gold > Functions::GetPyramidUpgradeGoldPrice(level - 1),
+            "pyramid gold price falls at " + std::to_string(level + 1));
       Check(solar > Functions::GetPyramidUpgradeSolarPowerPrice(level - 1),
             "pyramid solar price falls at " + std::to_string(level + 1));
     }
@@ -166,7 +174,7 @@ struct Player {
   const EgyptState& s;
   double taps;
   std::vector<double> villageProd, villageGold, villageSolar;  // by level
-  std::vector<int> village = std::vector<int>(10, 0);           // 0 = not built
+  std::vector<int> village = std::vector<int>(10, 0);          // 0 = not built
   std::vector<int> building = std::vector<int>(11, 0);
   std::vector<bool> villageOpen = std::vector<bool>(10, false), buildingOpen = std::vector<bool>(11, false);
   int pyramid = 0, houses = 1;
@@ -229,7 +237,10 @@ struct Player {
     gold -= o.gold;
     solar -= o.solar;
     switch (o.kind) {
-      case 0: village[o.index] = 1; ++houses; break;
+      case 0:
+        village[o.index] = 1;
+        ++houses;
+        break;
       case 1: ++village[o.index]; break;
       case 2: building[o.index] = 1; break;
       case 3: ++building[o.index]; break;
@@ -287,7 +298,8 @@ struct Player {
         if (hasTarget && target.kind == 2 && target.index == b) continue;
         Offer o{};
         if (building[b] == 0 && buildingOpen[b])
-          o = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)), ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
+          o = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)),
+               ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
         else if (building[b] > 0 && building[b] < s.lv_building_max())
           o = {3, b, 0, ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(t, building[b] + 1))};
         else
@@ -334,9 +346,11 @@ struct Player {
 
 void PlaySection(const EgyptState& s, double taps) {
   std::printf("\n== Play-through of a regular player ==\n");
-  std::printf("Sessions: 45 min on the first morning, then 15 min at 08:00, 12:30, 18:00 and 22:00 (about 1 h a\n"
-              "day); %.1f taps a second while playing; offline reward collected plainly; no animals, festival,\n"
-              "ship, pigeons, quests, adverts or purchases (those all come on top).\n", taps);
+  std::printf(
+      "Sessions: 45 min on the first morning, then 15 min at 08:00, 12:30, 18:00 and 22:00 (about 1 h a\n"
+      "day); %.1f taps a second while playing; offline reward collected plainly; no animals, festival,\n"
+      "ship, pigeons, quests, adverts or purchases (those all come on top).\n",
+      taps);
   Player p(s, taps);
   p.Run(60);
   for (const auto& e : p.events) {
@@ -357,7 +371,8 @@ void PlaySection(const EgyptState& s, double taps) {
 }
 
 void Usage(const char* self) {
-  std::fprintf(stderr, "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
+  std::fprintf(stderr,
+               "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
                self);
 }
 
@@ -368,8 +383,8 @@ double NumberArg(const std::string& option, const std::string& text, double min,
   bool ok = ec == std::errc() && p == text.data() + text.size() && std::isfinite(v) && v >= min &&
             (!whole || (v == std::floor(v) && v <= 1e6));
   if (!ok) {
-    std::fprintf(stderr, "%s needs %s of at least %g, not '%s'\n", option.c_str(), whole ? "a whole number" : "a number",
-                 min, text.c_str());
+    std::fprintf(stderr, "%s needs %s of at least %g, not '%s'\n", option.c_str(),
+                 whole ? "a whole number" : "a number", min, text.c_str());
     std::exit(2);
   }
   return v;
@@ -390,10 +405,14 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--data") data = next();
-    else if (a == "--section") section = next();
-    else if (a == "--taps") taps = NumberArg(a, next(), 0.0);
-    else if (a == "--levels") levels = static_cast<int>(NumberArg(a, next(), 1.0, true));
+    if (a == "--data")
+      data = next();
+    else if (a == "--section")
+      section = next();
+    else if (a == "--taps")
+      taps = NumberArg(a, next(), 0.0);
+    else if (a == "--levels")
+      levels = static_cast<int>(NumberArg(a, next(), 1.0, true));
     else {
       Usage(argv[0]);
       return 2;

@@ -37,7 +37,8 @@ float Size(const std::string& model) {
     glm::mat4 w(1.0f);
     for (; i >= 0; i = m->nodes[i].parent) {
       const auto& n = m->nodes[i];
-      w = glm::translate(glm::mat4(1.0f), n.translation) * glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1.0f), n.scale) * w;
+      w = glm::translate(glm::mat4(1.0f), n.translation) * glm::mat4_cast(n.rotation) *
+          glm::scale(glm::mat4(1.0f), n.scale) * w;
     }
     return w;
   };
@@ -82,17 +83,20 @@ int main(int argc, char** argv) {
   }
   // Each model 40 units from the next along x, on a floor; the camera visits them in turn.
   std::string scene = R"({"sky":{"top":[0.36,0.58,0.86],"horizon":[0.93,0.86,0.72]},"objects":[)";
-  scene += R"({"name":"Sun","rotation":[50,140,0],"components":{"Light":{"color":[1,0.95,0.86],"intensity":0.95,"shadowStrength":0.6}}},)";
+  scene +=
+      R"({"name":"Sun","rotation":[50,140,0],"components":{"Light":{"color":[1,0.95,0.86],"intensity":0.95,"shadowStrength":0.6}}},)";
   scene += R"({"name":"Floor","model":"Models/Villages/SandPlot.glb","position":[-600,-0.5,0],"scale":[330,1,330]},)";
   scene += R"({"name":"Eye","components":{"Camera":{"fieldOfView":30,"near":0.05,"far":300}}})";
   for (std::size_t i = 0; i < models.size(); ++i)
-    scene += ",{\"name\":\"M" + std::to_string(i) + "\",\"model\":\"" + models[i] + "\",\"position\":" +
-             Vec({40.0f * (i + 1), 0, 0}) + ",\"components\":{\"FigureAnimator\":{\"speed\":0}}}";
+    scene += ",{\"name\":\"M" + std::to_string(i) + "\",\"model\":\"" + models[i] +
+             "\",\"position\":" + Vec({40.0f * (i + 1), 0, 0}) + ",\"components\":{\"FigureAnimator\":{\"speed\":0}}}";
   // The same models side by side for the map view.
   for (std::size_t i = 0; i < models.size(); ++i)
-    scene += ",{\"name\":\"N" + std::to_string(i) + "\",\"model\":\"" + models[i] + "\",\"position\":" +
-             Vec({kRowX + kRowStep * i, 0, 0}) + ",\"rotation\":[0,90,0],\"components\":{\"FigureAnimator\":{\"speed\":0}}}";
-  scene += R"(,{"name":"RowFloor","model":"Models/Villages/SandPlot.glb","position":[1010,-0.5,-40],"scale":[16,1,16]})";
+    scene += ",{\"name\":\"N" + std::to_string(i) + "\",\"model\":\"" + models[i] +
+             "\",\"position\":" + Vec({kRowX + kRowStep * i, 0, 0}) +
+             ",\"rotation\":[0,90,0],\"components\":{\"FigureAnimator\":{\"speed\":0}}}";
+  scene +=
+      R"(,{"name":"RowFloor","model":"Models/Villages/SandPlot.glb","position":[1010,-0.5,-40],"scale":[16,1,16]})";
   scene += "]}";
   std::string err;
   if (eng::SceneLoader::LoadFromText(scene, &err).empty()) {

@@ -132,10 +132,14 @@ std::optional<Args> Parse(int argc, char** argv) {
   Args a;
   for (int i = 2; i < argc; ++i) {
     std::string s = argv[i];
-    if (s == "--key" && i + 1 < argc) a.key = argv[++i];
-    else if (s == "--compact") a.compact = true;
-    else if (s.size() > 1 && s[0] == '-' && s != "-") return std::nullopt;
-    else a.positional.push_back(s);
+    if (s == "--key" && i + 1 < argc)
+      a.key = argv[++i];
+    else if (s == "--compact")
+      a.compact = true;
+    else if (s.size() > 1 && s[0] == '-' && s != "-")
+      return std::nullopt;
+    else
+      a.positional.push_back(s);
   }
   return a;
 }
@@ -149,8 +153,10 @@ int Show(const Args& a) {
   auto record = UserData::FromStoredText(src->text, &error);
   if (!record) return Fail(kBadRecord, src->what + " is not a readable record: " + error);
   std::string json = PlayerStatJson::ToJson(*record);
-  if (a.compact) std::cout << json << "\n";
-  else std::cout << nlohmann::ordered_json::parse(json).dump(2) << "\n";
+  if (a.compact)
+    std::cout << json << "\n";
+  else
+    std::cout << nlohmann::ordered_json::parse(json).dump(2) << "\n";
   return 0;
 }
 
@@ -236,7 +242,8 @@ int Check(const Args& a) {
   }
   // Values too large to read are left in the file as they are; every other key still loads.
   for (const auto& [key, bytes] : skipped)
-    std::cout << key << ": a stored value of " << bytes << " bytes, over the size limit; skipped and left in the file\n";
+    std::cout << key << ": a stored value of " << bytes
+              << " bytes, over the size limit; skipped and left in the file\n";
   return ok ? 0 : kBadRecord;
 }
 

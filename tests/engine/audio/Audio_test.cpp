@@ -28,8 +28,7 @@ namespace {
 void WriteTone(const fs::path& path, double seconds, int rate = 44100) {
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
   std::vector<int16_t> data(frames);
-  for (uint32_t i = 0; i < frames; ++i)
-    data[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+  for (uint32_t i = 0; i < frames; ++i) data[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -52,9 +51,8 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::SetConsole(false);
-    dir_ = fs::temp_directory_path() /
-           ("sandreach_audio_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sandreach_audio_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Sounds");
     WriteTone(dir_ / "Sounds" / "tone.wav", 0.5);

@@ -3,10 +3,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/ShaderProgram.h"

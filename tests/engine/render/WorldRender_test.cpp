@@ -32,13 +32,14 @@ TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   auto tut = eng::ModelCache::Get("Models/Buildings/TutankHamen.glb");
   ASSERT_TRUE(tut);
   bool night = false;
-  for (const auto& n : tut->nodes) night |= n.name == "Night_Environment" && n.mesh && n.material.emissive != glm::vec3(0.0f);
+  for (const auto& n : tut->nodes)
+    night |= n.name == "Night_Environment" && n.mesh && n.material.emissive != glm::vec3(0.0f);
   EXPECT_TRUE(night);
   // The light its doors and torches throw on the ground is see-through and goes out with the night part.
   bool pool = false;
   for (const auto& n : tut->nodes)
-    pool |= n.name == "Light_Pool" && n.mesh && n.material.blend && n.material.emissive != glm::vec3(0.0f) && n.parent >= 0 &&
-            tut->nodes[static_cast<std::size_t>(n.parent)].name == "Night_Environment";
+    pool |= n.name == "Light_Pool" && n.mesh && n.material.blend && n.material.emissive != glm::vec3(0.0f) &&
+            n.parent >= 0 && tut->nodes[static_cast<std::size_t>(n.parent)].name == "Night_Environment";
   EXPECT_TRUE(pool);
   EXPECT_GT(tut->triangleCount(), 200u);
   // Limbs are one mesh shared by every figure.
@@ -56,7 +57,8 @@ TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   auto plot = eng::ModelCache::Get("Models/Villages/SandPlot.glb");
   ASSERT_TRUE(plot && plot->nodes[0].mesh);
   const auto& md = *plot->nodes[0].mesh;
-  glm::vec3 a = md.vertices[md.indices[0]].position, b = md.vertices[md.indices[1]].position, c = md.vertices[md.indices[2]].position;
+  glm::vec3 a = md.vertices[md.indices[0]].position, b = md.vertices[md.indices[1]].position,
+            c = md.vertices[md.indices[2]].position;
   EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
   EXPECT_GT(md.vertices[md.indices[0]].normal.y, 0.9f);
 }
@@ -125,7 +127,8 @@ TEST(SceneLoader, GameSceneHasItsMarkersPlotsAndPaths) {
   ASSERT_TRUE(app.Init());
   std::string error;
   ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene", &error).empty()) << error;
-  for (const char* m : {"ingameCamPos", "titleCamPos", "villageZoomPos", "pyramidZoomPos", "tutankhamenZoomPos", "luxorZoomPos"})
+  for (const char* m :
+       {"ingameCamPos", "titleCamPos", "villageZoomPos", "pyramidZoomPos", "tutankhamenZoomPos", "luxorZoomPos"})
     EXPECT_NE(eng::GameObject::Find(std::string("CameraRoot/") + m, true), nullptr) << m;
   auto* villages = eng::GameObject::Find("AllVillageContainer", true);
   ASSERT_NE(villages, nullptr);
@@ -133,7 +136,8 @@ TEST(SceneLoader, GameSceneHasItsMarkersPlotsAndPaths) {
   for (std::size_t i = 0; i < villages->childCount(); ++i) {
     eng::GameObject* v = villages->GetChild(i);
     EXPECT_EQ(v->layer(), eng::SceneLoader::LayerFromName("Tile"));
-    for (const char* part : {"SandDummy", "UnderConstruct", "Buildings", "UI_Canvas/GoldAnchor", "UI_Canvas/BuildableHammer", "Point/P0"})
+    for (const char* part :
+         {"SandDummy", "UnderConstruct", "Buildings", "UI_Canvas/GoldAnchor", "UI_Canvas/BuildableHammer", "Point/P0"})
       EXPECT_NE(v->FindChild(part), nullptr) << v->name() << "/" << part;
     const auto& stages = v->GetComponent<eng::SceneData>()->Get("VillageController")["villageObject"];
     ASSERT_EQ(stages.size(), 9u);
@@ -181,7 +185,8 @@ TEST(SceneLoader, ABadFileBuildsNothing) {
   eng::Application app(eng::AppConfig{});
   ASSERT_TRUE(app.Init());
   std::string error;
-  EXPECT_TRUE(eng::SceneLoader::LoadFromText(R"({"objects":[{"name":"A","children":[{"position":[1,2]}]}]})", &error).empty());
+  EXPECT_TRUE(
+      eng::SceneLoader::LoadFromText(R"({"objects":[{"name":"A","children":[{"position":[1,2]}]}]})", &error).empty());
   EXPECT_NE(error.find("name"), std::string::npos);
   EXPECT_TRUE(eng::SceneLoader::LoadFromText("{", &error).empty());
   EXPECT_EQ(eng::GameObject::Find("A", true), nullptr);

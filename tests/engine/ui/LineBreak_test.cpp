@@ -65,8 +65,10 @@ void CheckLines(const std::string& text, const std::vector<std::string>& lines, 
     std::u32string l = U(lines[i]);
     ASSERT_FALSE(l.empty());
     EXPECT_LE(TextRasterizer::Measure(lines[i], Style(font, 0, size)).x, width) << lines[i];
-    if (i > 0) EXPECT_EQ(noStart.find(l.front()), std::u32string::npos) << "line starts with a closing mark: " << lines[i];
-    if (i + 1 < lines.size()) EXPECT_EQ(noEnd.find(l.back()), std::u32string::npos) << "line ends with an opener: " << lines[i];
+    if (i > 0)
+      EXPECT_EQ(noStart.find(l.front()), std::u32string::npos) << "line starts with a closing mark: " << lines[i];
+    if (i + 1 < lines.size())
+      EXPECT_EQ(noEnd.find(l.back()), std::u32string::npos) << "line ends with an opener: " << lines[i];
   }
 }
 
@@ -79,8 +81,10 @@ void KeepsWhole(const std::vector<std::string>& lines, const std::vector<std::st
       if (TextRasterizer::Measure(w, Style(font, 0, size)).x > width) continue;
       std::u32string uw = U(w);
       for (size_t k = 1; k < uw.size(); ++k) {
-        std::string split = TextRasterizer::EncodeUtf8(uw.substr(0, k)) + "\x01" + TextRasterizer::EncodeUtf8(uw.substr(k));
-        EXPECT_EQ(seam.find(split), std::string::npos) << "\"" << w << "\" is split: " << lines[i] << " / " << lines[i + 1];
+        std::string split =
+            TextRasterizer::EncodeUtf8(uw.substr(0, k)) + "\x01" + TextRasterizer::EncodeUtf8(uw.substr(k));
+        EXPECT_EQ(seam.find(split), std::string::npos)
+            << "\"" << w << "\" is split: " << lines[i] << " / " << lines[i + 1];
       }
     }
   }
@@ -126,7 +130,8 @@ TEST(LineBreakTest, TheStringsThatBrokeWrapByTheirLanguagesRules) {
       if (lines.size() >= 2) {
         size_t longest = 0;
         for (const auto& l : lines) longest = std::max(longest, U(l).size());
-        EXPECT_GE(U(lines.back()).size() * 3, longest) << c.code << " " << c.key << " at " << width << ": " << lines.back();
+        EXPECT_GE(U(lines.back()).size() * 3, longest)
+            << c.code << " " << c.key << " at " << width << ": " << lines.back();
       }
     }
   }
@@ -142,7 +147,8 @@ TEST(LineBreakTest, JapaneseAndChineseKeepTheLineStartAndEndRules) {
       {"金幣不足！請前往「商店」購買（寶石）。", "ChineseTraditional"},
   };
   for (auto& s : samples)
-    for (int width = 120; width <= 400; width += 13) CheckLines(s[0], Wrap(s[0], s[1], width, 24), s[1], width, s[0], 24);
+    for (int width = 120; width <= 400; width += 13)
+      CheckLines(s[0], Wrap(s[0], s[1], width, 24), s[1], width, s[0], 24);
   // With room for four characters, "！" takes the character before it down.
   auto lines = Wrap("金币不足！", "ChineseSimplified", 100, 24);
   ASSERT_EQ(lines.size(), 2u);
@@ -185,7 +191,9 @@ TEST(LineBreakTest, LatinLongWordsAndMixedScripts) {
   };
   const Mixed mixed[] = {
       {"ゴールド生産量 Lv.12 +1.23A/秒、Sandreachの村で", "Japanese", {"1.23A", "Lv.12", "Sandreach"}},
-      {"보석 250개를 사용해 Gold Time Ticket을(를) 구매하시겠습니까?", "Default", {"250개를", "사용해", "구매하시겠습니까"}},
+      {"보석 250개를 사용해 Gold Time Ticket을(를) 구매하시겠습니까?",
+       "Default",
+       {"250개를", "사용해", "구매하시겠습니까"}},
       {"มีโอกาส 25% ที่รางวัลครั้งถัดไปจะเพิ่มเป็น 4 เท่า Lv.10", "Thai", {"25%", "รางวัล", "ครั้ง", "Lv.10"}},
       {"金币产量 12.48B/秒（Lv.7 阿拜多斯）", "ChineseSimplified", {"12.48B", "Lv.7"}},
   };
