@@ -1,4 +1,5 @@
-// record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--gold N] [--gems N] [--autotap SECONDS]
+// record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
+//                         [--gems N] [--autotap SECONDS] [--night]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -31,6 +32,15 @@ int main(int argc, char** argv) {
       auto& s = p.specialBuildingState[static_cast<SpecialBuildingType>(std::atoi(v.substr(0, colon).c_str()))];
       s.state = Building_Direction::Build_Complete;
       s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
+    } else if (a == "--village" && next) {
+      const std::string v = argv[++i];
+      const auto colon = v.find(':');
+      auto& s = p.villageState[static_cast<VillageType>(std::atoi(v.substr(0, colon).c_str()))];
+      s.state = Building_Direction::Build_Complete;
+      s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
+    } else if (a == "--night") {
+      // Left at nightfall just now: the next start restores the evening.
+      p.isDay = false;
     } else if (a == "--gold" && next) {
       p.SetCurrentGold(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--gems" && next) {
