@@ -1,7 +1,7 @@
 # The game binary played by --script and checked through its --dump-state and screenshots
 # (tests/game/sandreach_script_test.py): the quit prompt and a map frame, taps on interface
 # objects, the camera rig moved by a drag and the wheel within its bounds, bad scripts failing
-# with their line; the first village built from a new record; map taps and the HUD; and real X
+# with their line; the first village built from a new record, then upgraded once; map taps and the HUD; and real X
 # mouse events under Xvfb (skipped without xvfb-run and xdotool).
 find_package(Python3 COMPONENTS Interpreter)
 # Writes the records the script runs start from (a player past the first steps).
@@ -11,7 +11,8 @@ target_link_libraries(record_fixture PRIVATE sr_player)
 if(TARGET sandreach AND Python3_Interpreter_FOUND)
   set(_script_tests "")
   foreach(pair QuitPrompt:quit-prompt InterfaceTaps:interface-taps Camera:camera BadScripts:bad-scripts
-               XvfbMouse:xvfb-mouse FirstVillage:first-village HudTaps:hud-taps)
+               XvfbMouse:xvfb-mouse FirstVillage:first-village
+               FirstMinutes:first-minutes HudTaps:hud-taps)
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 _name)
     list(GET pair 1 _case)

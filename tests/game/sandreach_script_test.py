@@ -2,7 +2,7 @@
 """Plays --script runs of the real sandreach binary and checks their --dump-state and screenshots.
 
 usage: sandreach_script_test.py BINARY WORKDIR CASE
-CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse | first-village | hud-taps
+CASE: quit-prompt | interface-taps | camera | bad-scripts | xvfb-mouse | first-village | first-minutes | hud-taps
 """
 import json
 import os
@@ -362,6 +362,43 @@ screenshot built.png
     check_map_frame(run.path("first-village", "built.png"), expect_dialog=False)
 
 
+def case_first_minutes(run):
+    # The first minutes of a new game: build the first village (free), let it pay, then open it
+    # again and upgrade it once with gold and solar power. The dump is held against the balance
+    # table: level-1 production until the upgrade, the level-2 production after it, the upgrade's
+    # gold and solar price taken once (the report's village table gives 5/s, 20/s, 50 and 5).
+    per_second = int(balance("gold_product_default"))
+    rc, out, state = run.run("first-minutes", READY + """
+tap 490 462          # the construction site
+wait 0.6
+tap %s/Popup/BuildButton
+wait 12              # the build sequence holds the village 4 s; then it pays 5 a second
+tap 490 462          # the built village opens its window again
+wait 0.6
+screenshot upgrade.png
+tap %s/Popup/BuildButton
+wait 1.5
+screenshot upgraded.png
+""" % (VILLAGE_PANEL, VILLAGE_PANEL), extra=("--fail-on-error-log",))
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check_record(state)
+    abydos = state["record"]["villages"][0]
+    check(abydos["state"] == "Build_Complete" and abydos["level"] == 2, "Abydos is not at level 2: %s" % abydos)
+    level2 = exact_int(state["record"]["secGold"])
+    check(level2 == 20, "gold per second %d at level 2, not 20" % level2)
+    # Payments: a at 5/s before the upgrade and b at 20/s after it, minus the price of 50.
+    gold = gold_of(state)
+    seconds = 12 + 0.6 + 0.6 + 1.5  # from the build to the quit, within a frame or two
+    found = [(a, b) for b in range(0, 3) for a in range(int(seconds) - 3, int(seconds) + 2)
+             if per_second * a + 20 * b - 50 == gold]
+    check(found, "gold %d is no count of 5/s and 20/s payments less the price of 50" % gold)
+    # Solar power came in at the pyramid's rate and the upgrade took 5 of it.
+    solar = exact_int(state["record"]["solar"])
+    game_seconds = state["gameSeconds"]
+    check(0 <= solar <= game_seconds - 5 + 1, "solar %d after %.1f s and a price of 5" % (solar, game_seconds))
+    check_map_frame(run.path("first-minutes", "upgraded.png"), expect_dialog=False)
+
+
 def fixture(run, name, *options):
     """A settings file holding a record made by record_fixture, for the run `name`."""
     tool = os.environ.get("SANDREACH_RECORD_FIXTURE")
@@ -414,7 +451,8 @@ def main():
     binary, workdir, case = sys.argv[1:]
     cases = {"quit-prompt": case_quit_prompt, "interface-taps": case_interface_taps, "camera": case_camera,
              "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse,
-             "first-village": case_first_village, "hud-taps": case_hud_taps}
+             "first-village": case_first_village, "first-minutes": case_first_minutes,
+             "hud-taps": case_hud_taps}
     if case not in cases:
         print("unknown case " + case)
         return 2
