@@ -26,6 +26,7 @@
 #include "game/SolarPowerManager.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "tests/game/ScriptedTimeServer.h"
 #include "world/VillageBuildUIController.h"
 #include "world/VillageController.h"
 
@@ -62,16 +63,7 @@ class VillageRecordStartTest : public ::testing::Test {
   }
 
   void Launch() {
-    TimeServer::Io io;
-    io.fetch = [](const std::string&, const std::atomic<bool>&) {
-      HttpDateResponse r;
-      r.error = "offline";
-      return r;
-    };
-    io.runInBackground = [](TimeServer::Job job) { job(); };
-    eng::GameObject* holder = eng::GameObject::Create("TimeServer");
-    eng::GameObject::DontDestroyOnLoad(holder);
-    holder->AddComponent<TimeServer>(io);
+    InstallScriptedTimeServer();
     GameScenes::Register();
     eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
     for (double t = 0; t < 3.0; t += kFrame) {

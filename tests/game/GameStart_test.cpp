@@ -46,6 +46,7 @@
 #include "quests/TutorialManager.h"
 #include "shop/AdvertManager.h"
 #include "shop/SubscribeUIController.h"
+#include "tests/game/ScriptedTimeServer.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "ui/IngameAnchorUIController.h"
@@ -89,25 +90,8 @@ class GameStartTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // A time server that never reaches the network: every read fails, or answers `serverUtc`.
-  void MakeTimeServer(bool answers) {
-    TimeServer::Io io;
-    io.fetch = [answers](const std::string&, const std::atomic<bool>&) {
-      HttpDateResponse r;
-      if (answers) {
-        r.ok = true;
-        r.status = 200;
-        r.date = "Tue, 22 Dec 2026 21:00:00 GMT";
-      } else {
-        r.error = "offline";
-      }
-      return r;
-    };
-    io.runInBackground = [](TimeServer::Job job) { job(); };
-    eng::GameObject* holder = eng::GameObject::Create("TimeServer");
-    eng::GameObject::DontDestroyOnLoad(holder);
-    holder->AddComponent<TimeServer>(io);
-  }
+  // A time server that never reaches the network: every read fails, or answers a fixed date.
+  void MakeTimeServer(bool answers) { InstallScriptedTimeServer(answers ? "Tue, 22 Dec 2026 21:00:00 GMT" : nullptr); }
 
   // Launches into the title scene; returns the seconds until the game scene became active.
   double LaunchUntilGameScene(double limit = 3.0) {

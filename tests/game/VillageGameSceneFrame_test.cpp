@@ -20,6 +20,7 @@
 #include "game/SceneLoadManager.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "tests/game/ScriptedTimeServer.h"
 #include "tests/tools/FrameCheck.h"
 #include "world/AllVillageContainer.h"
 #include "world/VillageController.h"
@@ -68,16 +69,7 @@ TEST(VillageGameSceneFrame, AMidGameRecordShowsEveryDesignStageOnTheMap) {
   ASSERT_TRUE(UserData::SaveData());
   UserData::playerData.reset();
 
-  TimeServer::Io io;
-  io.fetch = [](const std::string&, const std::atomic<bool>&) {
-    HttpDateResponse r;
-    r.error = "offline";
-    return r;
-  };
-  io.runInBackground = [](TimeServer::Job job) { job(); };
-  eng::GameObject* holder = eng::GameObject::Create("TimeServer");
-  eng::GameObject::DontDestroyOnLoad(holder);
-  holder->AddComponent<TimeServer>(io);
+  InstallScriptedTimeServer();
   GameScenes::Register();
   std::filesystem::create_directories("artefacts");
   eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
