@@ -23,6 +23,7 @@
 #include "player/Base64.h"
 #include "player/PlayerStatCodec.h"
 #include "player/UserData.h"
+#include "tests/player/PlayedRecord.h"
 
 namespace {
 
@@ -129,14 +130,7 @@ class SaveFaultsTest : public ::testing::Test {
     eng::Settings s(path);
     ASSERT_TRUE(s.IsOpen()) << s.Error();
     eng::SetSettings(&s);
-    UserData::Initialize();
-    PlayerStat& p = UserData::GetPlayerData();
-    p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Build_Complete;
-    p.villageState[VillageType::Luxor].state = Building_Direction::Buildable;
-    p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Build_Complete;
-    p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Buildable;
-    p.isTutorialClear = true;
-    p.gem = gem;
+    MakePlayedRecord(gem);
     ASSERT_TRUE(UserData::SaveData());
     eng::SetSettings(nullptr);
     UserData::playerData.reset();

@@ -12,6 +12,7 @@
 #include "player/Base64.h"
 #include "player/PlayerStatJson.h"
 #include "player/UserData.h"
+#include "tests/player/PlayedRecord.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ class UserDataSaveTest : public ::testing::Test {
   }
   eng::Settings& S() { return *settings_; }
   // A record past the tutorial, so that loading keeps it.
-  static void MakePlayed(int gem) {
-    UserData::Initialize();
-    PlayerStat& p = UserData::GetPlayerData();
-    p.villageState[VillageType::Neo_Abydos].state = Building_Direction::Build_Complete;
-    p.villageState[VillageType::Luxor].state = Building_Direction::Buildable;
-    p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Build_Complete;
-    p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Buildable;
-    p.isTutorialClear = true;
-    p.gem = gem;
-  }
+  static void MakePlayed(int gem) { MakePlayedRecord(gem); }
   std::string Stored() { return eng::Settings(path_).GetString(UserData::kGameDataKey); }
 
   fs::path dir_;
