@@ -26,8 +26,7 @@ float Skill(AnimalType type) {
 }
 
 bool TutankhamenBuilt() {
-  const SpecialBuildingStat* s = UserData::GetPlayerData().specialBuildingState.Find(SpecialBuildingType::TutankHamen);
-  return s && s->state == Building_Direction::Build_Complete;
+  return UserData::GetPlayerData().BuiltSpecialBuilding(SpecialBuildingType::TutankHamen) != nullptr;
 }
 
 }  // namespace

@@ -51,10 +51,7 @@ void Step(const char* what, F&& f) {
 bool DormantIsStack() { return DormantManager::Instance && DormantManager::Instance->isStack; }
 TimeSpan DormantTime() { return DormantManager::Instance ? DormantManager::Instance->dormantTime : TimeSpan(); }
 
-bool IsBuilt(const PlayerStat& p, SpecialBuildingType type) {
-  const SpecialBuildingStat* stat = p.specialBuildingState.Find(type);
-  return stat && stat->state == Building_Direction::Build_Complete;
-}
+bool IsBuilt(const PlayerStat& p, SpecialBuildingType type) { return p.BuiltSpecialBuilding(type) != nullptr; }
 
 int64_t WholeSeconds(TimeSpan time) { return static_cast<int64_t>(time.TotalSeconds()); }
 

@@ -7,6 +7,7 @@
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
 #include "ui/TermsUIController.h"
+#include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
   GameServicesManager::isSignIn = false;
@@ -14,6 +15,7 @@ void ResetAllStatics() {
   LocalizationParsingManager::ResetTable();
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
+  VillageBuildUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

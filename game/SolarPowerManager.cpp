@@ -28,8 +28,7 @@ void SolarPowerManager::SolarPowerCalculator() {
   for (int t = 0; t < static_cast<int>(SpecialBuildingType::Count); ++t) {
     const auto type = static_cast<SpecialBuildingType>(t);
     if (type == SpecialBuildingType::Hotel) continue;
-    const SpecialBuildingStat* b = p.specialBuildingState.Find(type);
-    if (b && b->state == Building_Direction::Build_Complete)
+    if (const SpecialBuildingStat* b = p.BuiltSpecialBuilding(type))
       m = m + Decimal::FromFloat(Functions::GetSpecialBuidlingSolarBuff(b->level));
   }
   if (m == Decimal()) m = Decimal(1);

@@ -11,8 +11,8 @@ void TapRewardManager::TapRewardCalculator() {
   for (int t = 0; t < static_cast<int>(SpecialBuildingType::Count); ++t) {
     const auto type = static_cast<SpecialBuildingType>(t);
     if (type == SpecialBuildingType::Hotel) continue;
-    const SpecialBuildingStat* stat = p.specialBuildingState.Find(type);
-    if (!stat || stat->state != Building_Direction::Build_Complete) continue;
+    const SpecialBuildingStat* stat = p.BuiltSpecialBuilding(type);
+    if (!stat) continue;
     sum = sum + Functions::TapReward(stat->level);
     any = true;
   }

@@ -106,4 +106,10 @@ class PlayerStat {
   // Counts one event towards today's daily quest of this type, if it is one of today's, drawn
   // for today's quest day and not yet clear.
   void GetDailyQuestCount(QuestType type, bool isSetting);
+
+  // The special building's record when it is built, else null.
+  const SpecialBuildingStat* BuiltSpecialBuilding(SpecialBuildingType type) const {
+    const SpecialBuildingStat* stat = specialBuildingState.Find(type);
+    return stat && stat->state == Building_Direction::Build_Complete ? stat : nullptr;
+  }
 };

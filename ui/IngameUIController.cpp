@@ -163,6 +163,11 @@ void IngameUIController::RenewalSecGoldText() {
 void IngameUIController::RenewalSolarProductText() {
   Ulimf sec = SolarPowerManager::Instance ? SolarPowerManager::Instance->solarAmount : Ulimf();
   const float f = FestivalFactor();
+  // Asked every frame: the text is formatted again only when what it shows changed.
+  if (shownSolarValid_ && f == shownSolarFactor_ && sec == shownSolarAmount_) return;
+  shownSolarValid_ = true;
+  shownSolarFactor_ = f;
+  shownSolarAmount_ = sec;
   if (f != 1.0f) sec = sec * Decimal(static_cast<int>(f));
   Show(secSolarText, PerSecondText(Ulimf::UlimfToString(sec)));
 }
@@ -217,8 +222,8 @@ void IngameUIController::FreeRewardTimers() {
 }
 
 void IngameUIController::Update() {
-  // The solar production has no event of its own: its text is compared each frame (and only
-  // re-shaped when it changes).
+  // The solar production has no event of its own: its value is compared each frame (and the
+  // text formatted and re-shaped only when it changes).
   RenewalSolarProductText();
   if (!TutorialComplete() || !GameManager::Instance || !GameManager::Instance->isGameStart) return;
   FreeRewardTimers();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/Ulimf.h"
 #include "engine/Event.h"
 #include "engine/SingletonBehaviour.h"
 
@@ -89,4 +90,8 @@ class IngameUIController : public eng::SingletonBehaviour<IngameUIController> {
   static float FestivalFactor();
 
   eng::Event<>::Subscription goldSub_, solarSub_, secGoldSub_, gemSub_;
+  // What the per-second solar text shows now (production and festival factor).
+  bool shownSolarValid_ = false;
+  float shownSolarFactor_ = 1.0f;
+  Ulimf shownSolarAmount_;
 };

@@ -29,7 +29,7 @@ void SaveProblemNotice::Update() {
     auto* texts = LocalizationParsingManager::instance();
     if (texts && texts->LocalizationText(kMessageKey)) {
       if (PopupUIController* popup = PopupUIController::Get()) {
-        popup->SetOnUI_ChangeKey("", "save_unavailable_info", "Button_confirm", nullptr);
+        popup->SetOnUI_ChangeKey("", kMessageKey, "Button_confirm", nullptr);
         pendingMessage_ = false;
         ++shown_;
       }

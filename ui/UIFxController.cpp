@@ -357,17 +357,19 @@ void UIFxController::Update() {
   if (!goldTarget && IngameUIController::Instance && IngameUIController::Instance->goldText)
     goldTarget = &IngameUIController::Instance->goldText->gameObject()->transform();
   // Where flying coins go: the gold counter, in each flying effect's own frame.
-  if (goldTarget)
+  if (goldTarget && !goldFx.activeList.empty()) {
+    // The same counter and canvas scale for every coin of the frame.
+    const glm::vec3 to = CanvasPoint(goldTarget->gameObject());
+    float scale = 1.0f;
+    if (auto* canvas = gameObject()->GetComponent<eng::Canvas>()) scale = std::max(1e-3f, canvas->scaleFactor());
     for (RaiseEffect* e : goldFx.activeList)
       if (e->isFly && e->flyAway && e->time < kShowTime) {
-        const glm::vec3 to = CanvasPoint(goldTarget->gameObject());
         const glm::vec3 from = CanvasPoint(e->flyAway->parent());
         const float s = std::max(1e-3f, e->effect->transform().localScale().x);
-        float scale = 1.0f;
-        if (auto* canvas = gameObject()->GetComponent<eng::Canvas>()) scale = std::max(1e-3f, canvas->scaleFactor());
         e->flyTo = (to - from) / (scale * s);
         e->flyTo.z = 0.0f;
       }
+  }
   Step(goldFx, dt);
   Step(goodsFx, dt);
   Step(reinGoldFx, dt);
