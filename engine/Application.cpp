@@ -468,8 +468,7 @@ void Application::Step(double seconds) {
     backend_->PollEvents(*this);
     logicStartAdjust = SteadyNow() - pollStart;
   }
-  for (std::size_t i = 0; i < frameStart_.size(); ++i)
-    if (frameStart_[i]) frameStart_[i]();
+  frameStarted.Invoke();
   if (pacing_ && (input_.HasQueued() || input_.Held())) {
     pacer_.KeepFullRate();
     ++fullRateBy_[0];
@@ -622,7 +621,7 @@ void Application::Shutdown() {
     }
   }
   pendingLoad_.reset();
-  frameStart_.clear();
+  frameStarted.Clear();
   frameShots_.clear();
   for (int round = 0; round < 8 && (active_->rootCount() || persistent_->rootCount()); ++round) {
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Event.h"
 #include "engine/FramePacer.h"
 #include "engine/InputState.h"
 #include "engine/MainThread.h"
@@ -121,9 +122,9 @@ class Application {
   // Writes the frame being made as a PNG once it is drawn, before it is presented; done gets
   // whether it worked (false at once when nothing is drawn).
   void ScreenshotThisFrame(std::string path, std::function<void(bool)> done);
-  // Called every frame after the platform's events were read and before the queued events
-  // become the frame's input, so input injected here is seen by this frame (script playback).
-  void AddFrameStartListener(std::function<void()> listener) { frameStart_.push_back(std::move(listener)); }
+  // Told every frame after the platform's events were read and before the queued events become
+  // the frame's input, so input injected then is seen by this frame (script playback).
+  Event<> frameStarted;
   // Reads the frame drawn last (rows top to bottom, RGBA).
   bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -233,7 +234,6 @@ class Application {
 
   std::string screenshotPath_;
   std::vector<std::pair<std::string, std::function<void(bool)>>> frameShots_;
-  std::vector<std::function<void()>> frameStart_;
   bool screenshotFailed_ = false;
   std::string startupScene_;
   bool startupPending_ = false;

@@ -29,17 +29,13 @@ class FramePacer {
     if (active) lastActive_ = now;
     bool draw = idleFps_ <= 0.0 || lastDraw_ < 0.0 || redraw || now - lastActive_ < hold_ ||
                 now - lastDraw_ + 1e-6 >= 1.0 / idleFps_;
-    if (draw) {
-      lastDraw_ = now;
-      ++drawn_;
-    }
+    if (draw) lastDraw_ = now;
     idle_ = !(now - lastActive_ < hold_);
     return draw;
   }
 
   // True when the last frame asked about was drawn at the idle rate (nothing moving).
   bool idle() const { return idle_; }
-  int64_t framesDrawn() const { return drawn_; }
   double idleFps() const { return idleFps_; }
 
  private:
@@ -50,7 +46,6 @@ class FramePacer {
   bool idle_ = false;
   double lastActive_ = -1e300;
   double lastDraw_ = -1.0;
-  int64_t drawn_ = 0;
 };
 
 // The running application's pacer (nothing when there is none): for code below the

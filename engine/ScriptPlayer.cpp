@@ -224,7 +224,7 @@ void ScriptPlayer::Start(Application& app, bool quitAtEnd) {
   quitAtEnd_ = quitAtEnd;
   if (failed()) return;
   Log::Info("script: " + std::to_string(commands_.size()) + " commands");
-  app.AddFrameStartListener([this] { OnFrame(); });
+  frameSub_ = app.frameStarted.Subscribe([this] { OnFrame(); });
 }
 
 void ScriptPlayer::Fail(const Command& c, const std::string& what) {

@@ -26,6 +26,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Event.h"
 #include "engine/Input.h"
 
 namespace eng {
@@ -72,6 +73,7 @@ class ScriptPlayer {
   static glm::vec2 ToInput(glm::vec2 windowPoint);
 
  private:
+  Event<>::Subscription frameSub_;
   void OnFrame();
   // One frame of the current command: true when it is done (the next may start this frame).
   bool Play(const Command& c);

@@ -282,6 +282,7 @@ struct WorldRenderer::Impl {
   std::size_t instanceCapacity = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::vector<Item> visible, casters;
+  std::vector<float> nearest;  // per visible item: the nearest depth of its opaque run
   std::vector<Instance> instances;
   // The shadow map as last drawn: kept while nothing it shows changed.
   bool shadowValid = false;
@@ -741,7 +742,8 @@ void WorldRenderer::Render(int width, int height) {
     auto isBlended = [&](const std::pair<std::size_t, std::size_t>& r) { return (I.visible[r.first].key & 1u) != 0; };
     auto opaqueEnd =
         std::stable_partition(mainRuns.begin(), mainRuns.end(), [&](const auto& r) { return !isBlended(r); });
-    std::vector<float> nearest(I.visible.size(), 0.0f);
+    std::vector<float>& nearest = I.nearest;  // kept between frames, like the other lists
+    nearest.assign(I.visible.size(), 0.0f);
     for (auto it = mainRuns.begin(); it != opaqueEnd; ++it) {
       float d = I.visible[it->first].depth;
       for (std::size_t k = 1; k < it->second; ++k) d = std::min(d, I.visible[it->first + k].depth);
