@@ -292,8 +292,18 @@ Event<const Settings&>& Settings::SavingChanged() {
 void Settings::NoteSaveProblem(const std::string& why) {
   const bool first = saveProblem_.empty();
   saveProblem_ = why;
-  if (!first) return;
-  Log::Error("Progress cannot be saved: " + why);
+  if (first) TellSaveProblem();
+}
+
+void Settings::TellSaveProblem() {
+  Log::Error("Progress cannot be saved: " + saveProblem_);
+  SavingChanged().Invoke(*this);
+}
+
+void Settings::NoteSaveWorks() {
+  if (saveProblem_.empty()) return;
+  saveProblem_.clear();
+  Log::Info("Saving works again: " + path_);
   SavingChanged().Invoke(*this);
 }
 
@@ -390,11 +400,7 @@ bool Settings::Save() {
     }
   }
   if (dirty_.empty() && moves_.empty()) {
-    if (!saveProblem_.empty()) {
-      saveProblem_.clear();
-      Log::Info("Saving works again: " + path_);
-      SavingChanged().Invoke(*this);
-    }
+    NoteSaveWorks();
     return true;
   }
   if (!Exec(db_, "BEGIN IMMEDIATE")) {
@@ -446,11 +452,7 @@ bool Settings::Save() {
   }
   dirty_.clear();
   moves_.clear();
-  if (!saveProblem_.empty()) {
-    saveProblem_.clear();
-    Log::Info("Saving works again: " + path_);
-    SavingChanged().Invoke(*this);
-  }
+  NoteSaveWorks();
   return true;
 }
 
@@ -499,8 +501,7 @@ Settings& GetSettings() {
       }
     }
     if (!g_owned->SaveProblem().empty()) {
-      Log::Error("Progress cannot be saved: " + g_owned->SaveProblem());
-      Settings::SavingChanged().Invoke(*g_owned);
+      g_owned->TellSaveProblem();
     } else if (g_owned->IsReadOnly()) {
       Log::Error("The settings file " + g_path + " is open for reading only");
     }

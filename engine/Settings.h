@@ -97,7 +97,11 @@ class Settings {
   bool OpenReadOnly();
   bool LoadAll();
   bool TryReopenWritable();
+  // A save problem starts (told once) or ends: logged, and SavingChanged() raised.
   void NoteSaveProblem(const std::string& why);
+  void TellSaveProblem();
+  void NoteSaveWorks();
+  friend Settings& GetSettings();
   void Forget(const std::string& key);
 
   static inline int lockWaitMs_ = kLockWaitMs;
