@@ -65,6 +65,9 @@ void KeepFullRate() {
 void RequestRedraw() {
   if (Application* app = Application::Current()) app->RequestRedraw();
 }
+void RequestOverlayRedraw() {
+  if (Application* app = Application::Current()) app->RequestOverlayRedraw();
+}
 
 Application::Application(AppConfig config)
     : config_(std::move(config)),
@@ -501,6 +504,7 @@ void Application::Step(double seconds) {
   double logic = SteadyNow() - logicStart - logicStartAdjust;
 
   bool draw = true;
+  bool overlayOnly = false;
   if (pacing_) {
     if (tweens_.AnyMoving()) {
       pacer_.KeepFullRate();
@@ -511,19 +515,33 @@ void Application::Step(double seconds) {
         pacer_.KeepFullRate();
         ++fullRateBy_[2];
       }
-    // The quit frame and a frame asked for as a picture are always drawn: a screenshot reads them.
-    draw = pacer_.ShouldDraw(clock_->NowSeconds()) || quitRequested_ || !frameShots_.empty();
+    // The quit frame and a frame asked for as a picture are always drawn whole: a screenshot
+    // reads them.
+    const FramePacer::Frame kind = pacer_.Decide(clock_->NowSeconds());
+    draw = kind != FramePacer::Frame::Skip || quitRequested_ || !frameShots_.empty();
+    overlayOnly = kind == FramePacer::Frame::Overlay && !quitRequested_ && frameShots_.empty();
   }
   lastFrameDrawn_ = draw;
   if (draw && backend_ && backend_->HasGraphics()) {
-    backend_->BeginFrame(config_.clearColor);
+    // An interface-only frame puts back the world of the last whole frame, when the back end
+    // kept it; otherwise it is drawn whole.
+    if (overlayOnly && !backend_->BeginOverlayFrame()) overlayOnly = false;
+    if (!overlayOnly) backend_->BeginFrame(config_.clearColor);
     if (!graphicsAnnounced_) {
       graphicsAnnounced_ = true;
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
-    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_))
+    bool kept = !pacing_;  // only a paced loop has interface-only frames
+    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) {
+      if (r->IsOverlay() && !kept) {
+        kept = true;
+        if (!overlayOnly) backend_->KeepBaseLayer();
+      }
+      if (overlayOnly && !r->IsOverlay()) continue;
       r->Render(Screen::width, Screen::height);
+    }
     ++framesDrawn_;
+    if (overlayOnly) ++overlayFramesDrawn_;
     lastDrawWall_ = SteadyNow();
     if (firstDrawWall_ < 0) firstDrawWall_ = lastDrawWall_;
   }
@@ -641,7 +659,8 @@ void Application::Shutdown() {
               " built (" + std::to_string(sc.stored) + " stored, " + std::to_string(sc.refused) + " refused), " +
               Ms(sc.ms) + " ms");
   if (framesDrawn_ > 0) {
-    Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_));
+    Log::Info("frames drawn: " + std::to_string(framesDrawn_) + " of " + std::to_string(frames_) + " (" +
+              std::to_string(overlayFramesDrawn_) + " of them the interface alone)");
     if (pacing_)
       Log::Debug("frames asking for full rate: input " + std::to_string(fullRateBy_[0]) + ", tweens " +
                  std::to_string(fullRateBy_[1]) + ", renderers " + std::to_string(fullRateBy_[2]) + "; redraws asked " +

@@ -93,8 +93,16 @@ class Application {
     pacer_.RequestRedraw();
     ++redrawsAsked_;
   }
-  // Frames drawn so far (with a GL context), and whether the last frame was an idle one.
+  // Something changed that the interface alone shows (a text): the next frame draws the
+  // interface over the world kept from the last whole frame.
+  void RequestOverlayRedraw() {
+    pacer_.RequestOverlayRedraw();
+    ++redrawsAsked_;
+  }
+  // Frames drawn so far (with a GL context), of them the interface-only ones, and whether the
+  // last frame was an idle one.
   int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t overlayFramesDrawn() const { return overlayFramesDrawn_; }
   bool pacingIdle() const { return pacing_ && pacer_.idle(); }
   // Whether the last frame was drawn (or would have been, without a GL context).
   bool lastFrameDrawn() const { return lastFrameDrawn_; }
@@ -243,6 +251,7 @@ class Application {
   bool pacing_ = false;
   FramePacer pacer_;
   int64_t framesDrawn_ = 0;
+  int64_t overlayFramesDrawn_ = 0;
   bool lastFrameDrawn_ = false;
   int64_t fullRateBy_[3] = {};  // frames kept at full rate by input, tweens, renderers
   int64_t redrawsAsked_ = 0;

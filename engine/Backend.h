@@ -24,6 +24,11 @@ class Backend {
   virtual bool HasGraphics() const { return false; }
   virtual void BeginFrame(const glm::vec4& /*clearColor*/) {}
   virtual void EndFrame() {}
+  // Keeps what has been drawn so far this frame (the world under the interface), and starts a
+  // frame from the last kept picture instead of a cleared one: false when there is none (then
+  // the frame is drawn whole).
+  virtual void KeepBaseLayer() {}
+  virtual bool BeginOverlayFrame() { return false; }
   // Reads the frame drawn so far (before it is presented); rows top to bottom, RGBA.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     (void)rgba, (void)width, (void)height;

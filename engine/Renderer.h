@@ -15,6 +15,9 @@ class Renderer {
   // Asked each frame before drawing: true when what it draws moves this frame (the camera
   // moved, an animation plays), which keeps a real-time loop at its full frame rate.
   virtual bool Animating() { return false; }
+  // An overlay (the interface) is drawn over what the renderers before it drew; on a frame where
+  // only the overlay changed, the back end puts their picture back and only overlays draw.
+  virtual bool IsOverlay() const { return false; }
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/ShaderProgram.h"
 
 namespace eng {
 namespace {
@@ -187,6 +188,10 @@ void SdlBackend::Shutdown() {
   }
   if (context_) {
     ReleaseTarget();
+    ReleaseBase();
+    if (baseProgram_) glDeleteProgram(baseProgram_);
+    if (baseVao_) glDeleteVertexArrays(1, &baseVao_);
+    baseProgram_ = baseVao_ = 0;
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
@@ -304,17 +309,115 @@ void SdlBackend::PollEvents(Application& app) {
   if (!app.input().touchSupported && SDL_GetNumTouchDevices() > 0) app.input().touchSupported = true;
 }
 
+// One frame in flight at most: a driver that queues frames (llvmpipe does, with a slow frame)
+// would otherwise hold the memory of every frame not yet finished.
+void SdlBackend::WaitForLastFrame() {
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!lastFrameDone_) return;
+  auto fence = static_cast<GLsync>(lastFrameDone_);
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+  glDeleteSync(fence);
+  lastFrameDone_ = nullptr;
+}
+
+bool SdlBackend::EnsureBase() {
+  if (baseBroken_ || Screen::width <= 0 || Screen::height <= 0) return false;
+  if (baseFbo_ && baseWidth_ == Screen::width && baseHeight_ == Screen::height) return true;
+  ReleaseBase();
+  if (!baseProgram_) {
+    // A triangle over the whole frame that copies the kept picture pixel for pixel.
+    static const char* kVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+    static const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uBase;
+out vec4 colour;
+void main() { colour = texelFetch(uBase, ivec2(gl_FragCoord.xy), 0); })";
+    baseProgram_ = LinkShaderProgram(kVertex, kFragment, "kept frame");
+    if (!baseProgram_) {
+      baseBroken_ = true;
+      return false;
+    }
+    glGenVertexArrays(1, &baseVao_);
+  }
+  glGenTextures(1, &baseTex_);
+  glBindTexture(GL_TEXTURE_2D, baseTex_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, Screen::width, Screen::height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &baseFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, baseFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, baseTex_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  baseWidth_ = Screen::width;
+  baseHeight_ = Screen::height;
+  if (!complete) {
+    ReleaseBase();
+    baseBroken_ = true;
+  }
+  return complete;
+}
+
+void SdlBackend::ReleaseBase() {
+  if (baseFbo_) glDeleteFramebuffers(1, &baseFbo_);
+  if (baseTex_) glDeleteTextures(1, &baseTex_);
+  baseFbo_ = baseTex_ = 0;
+  baseWidth_ = baseHeight_ = 0;
+  baseValid_ = false;
+}
+
+void SdlBackend::KeepBaseLayer() {
+  baseValid_ = false;
+  if (!context_ || !EnsureBase()) return;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // From the frame being drawn (multisampled or not) into the texture: a multisampled one is
+  // averaged on the way, as the resolve at the end of the frame would.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, baseFbo_);
+  glBlitFramebuffer(0, 0, baseWidth_, baseHeight_, 0, 0, baseWidth_, baseHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  if (glGetError() != GL_NO_ERROR) {
+    // A window whose pixel format differs from the texture's cannot be copied: draw whole.
+    Log::Info("the frame under the interface cannot be kept; every frame is drawn whole");
+    ReleaseBase();
+    baseBroken_ = true;
+    return;
+  }
+  baseValid_ = true;
+}
+
+bool SdlBackend::BeginOverlayFrame() {
+  if (!context_ || !baseValid_ || baseWidth_ != Screen::width || baseHeight_ != Screen::height) return false;
+  WaitForLastFrame();
+  EnsureTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glViewport(0, 0, Screen::width, Screen::height);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(baseProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, baseTex_);
+  glBindVertexArray(baseVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  return true;
+}
+
 void SdlBackend::BeginFrame(const glm::vec4& c) {
   if (!context_) return;
-  SDL_GL_MakeCurrent(window_, context_);
-  // One frame in flight at most: a driver that queues frames (llvmpipe does, with a slow frame)
-  // would otherwise hold the memory of every frame not yet finished.
-  if (lastFrameDone_) {
-    auto fence = static_cast<GLsync>(lastFrameDone_);
-    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
-    glDeleteSync(fence);
-    lastFrameDone_ = nullptr;
-  }
+  WaitForLastFrame();
   if (EnsureTarget()) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);

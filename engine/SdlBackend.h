@@ -21,6 +21,8 @@ class SdlBackend final : public Backend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::string Name() const override;
   int Samples() const override { return samples_; }
+  void KeepBaseLayer() override;
+  bool BeginOverlayFrame() override;
 
  private:
   void UpdateScreen();
@@ -28,6 +30,10 @@ class SdlBackend final : public Backend {
   bool EnsureTarget();
   void ReleaseTarget();
   void Resolve();
+  void WaitForLastFrame();
+  // The kept picture under the interface (a single-sample texture the drawable's size).
+  bool EnsureBase();
+  void ReleaseBase();
   int FingerId(long long touchId, long long fingerId);
 
   SDL_Window* window_ = nullptr;
@@ -39,6 +45,10 @@ class SdlBackend final : public Backend {
   int targetSamples_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
+  unsigned baseFbo_ = 0, baseTex_ = 0, baseProgram_ = 0, baseVao_ = 0;
+  int baseWidth_ = 0, baseHeight_ = 0;
+  bool baseValid_ = false;
+  bool baseBroken_ = false;  // the driver refused the copy once: every frame is drawn whole
   std::string driver_;
   std::map<std::pair<long long, long long>, int> fingers_;
 };

@@ -26,7 +26,7 @@ namespace {
 // The window's frame rate cap, 30 or 60 (the default), kept in the stored settings.
 constexpr const char* kTargetFrameRateKey = "TargetFrameRate";
 // Frames a second while nothing on screen moves.
-constexpr double kIdleFps = 3.0;
+constexpr double kIdleFps = 1.0;
 
 // Stored settings live in one file per player; the log and the desktop's cloud slots (the
 // folder "cloud") go beside it. The log opens first, so that whatever opening the settings file

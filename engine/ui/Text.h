@@ -19,11 +19,11 @@ class Text final : public Graphic {
   enum class VAlign { Top, Middle, Bottom };
 
   const std::string& text() const { return text_; }
-  // A new text is drawn at once, even while the frame rate idles.
+  // A new text is drawn at once, even while the frame rate idles (the interface alone).
   void SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
-    RequestRedraw();
+    RequestOverlayRedraw();
   }
   // Null means the default font asset.
   const FontAsset* font() const { return font_; }

@@ -26,6 +26,7 @@ class UIRenderer final : public Renderer {
   void Render(int width, int height) override;
   void OnGraphicsReady() override;
   void OnGraphicsLost() override;
+  bool IsOverlay() const override { return true; }
 
   int drawCallsLastFrame() const { return drawCalls_; }
 

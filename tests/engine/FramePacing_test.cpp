@@ -57,6 +57,26 @@ TEST(FramePacerTest, IdleRateHoldAndRedraw) {
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(off.ShouldDraw(i / 60.0));
 }
 
+// What of a frame is drawn: a text alone draws the interface; a redraw, an idle tick or a change
+// that wants full rate draw the whole frame, even with a text changing in the same frame.
+TEST(FramePacerTest, TextAloneDrawsTheInterfaceOnly) {
+  using F = eng::FramePacer::Frame;
+  eng::FramePacer pacer(1.0, 0.5);
+  EXPECT_EQ(pacer.Decide(0.0), F::Full);  // the first frame
+  EXPECT_EQ(pacer.Decide(0.1), F::Skip);
+  pacer.RequestOverlayRedraw();
+  EXPECT_EQ(pacer.Decide(0.2), F::Overlay);
+  EXPECT_EQ(pacer.Decide(0.3), F::Skip);
+  pacer.RequestOverlayRedraw();
+  pacer.RequestRedraw();
+  EXPECT_EQ(pacer.Decide(0.4), F::Full);
+  pacer.RequestOverlayRedraw();
+  EXPECT_EQ(pacer.Decide(1.5), F::Full);  // the idle tick is due
+  pacer.RequestOverlayRedraw();
+  pacer.KeepFullRate();
+  EXPECT_EQ(pacer.Decide(1.6), F::Full);
+}
+
 TEST(FramePacingTest, StillLoopDrawsAtTheIdleRateWhileLogicRunsEveryFrame) {
   PacedLoop loop;
   eng::GameObject* go = eng::GameObject::Create("counter");

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/ManualClock.h"
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
 #include "engine/ShaderProgram.h"
@@ -157,6 +158,72 @@ TEST(ScreenshotTest, MultisampledFrameIsResolvedBeforeReadBack) {
       EXPECT_GT(EdgePixels(during), 60);
     else
       EXPECT_EQ(EdgePixels(during), 0);
+  }
+}
+
+// A red square in the top-left corner, drawn over whatever is under it.
+struct CornerOverlay : eng::Renderer {
+  int frames = 0;
+  bool IsOverlay() const override { return true; }
+  void Render(int, int height) override {
+    ++frames;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height - 8, 8, 8);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+// A changed text on an idle screen draws the interface alone, over the world of the last whole
+// frame put back pixel for pixel (multisampled or not); an idle tick draws the world again.
+TEST(ScreenshotTest, InterfaceOnlyFrameKeepsTheWorldUnderIt) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  eng::Log::SetConsole(false);
+  for (int samples : {4, 0}) {
+    SCOPED_TRACE(samples);
+    eng::ManualClock clock;
+    eng::AppConfig config;
+    config.video = eng::AppConfig::Video::Offscreen;
+    config.width = 96;
+    config.height = 64;
+    config.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    config.msaaSamples = samples;
+    config.frameStep = 0.0;  // a real-time loop, paced, on a hand-driven clock
+    config.clock = &clock;
+    config.idleFps = 1.0;
+    eng::Application app(config);
+    if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+    TriangleRenderer world;
+    CornerOverlay ui;
+    app.AddRenderer(&world, 0);
+    app.AddRenderer(&ui, 100);
+    auto step = [&] {
+      clock.Advance(0.05);
+      app.Step(0.05);
+    };
+    step();  // the first frame is whole
+    std::vector<uint8_t> first, shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(app.ReadLastFrame(first, w, h));
+    step();  // nothing changed: nothing drawn
+    EXPECT_FALSE(app.lastFrameDrawn());
+    app.RequestOverlayRedraw();
+    step();
+    EXPECT_TRUE(app.lastFrameDrawn());
+    EXPECT_EQ(world.frames, 1);
+    EXPECT_EQ(ui.frames, 2);
+    EXPECT_EQ(app.overlayFramesDrawn(), 1);
+    ASSERT_TRUE(app.ReadLastFrame(shown, w, h));
+    EXPECT_EQ(shown, first);   // the same triangle (a redrawn world would be mirrored) and square
+    EXPECT_EQ(shown[0], 255);  // the square, top-left
+    EXPECT_EQ(shown[1], 0);
+    for (int i = 0; i < 20; ++i) step();  // a second later the idle tick draws everything
+    EXPECT_EQ(world.frames, 2);
+    ASSERT_TRUE(app.ReadLastFrame(shown, w, h));
+    EXPECT_NE(shown, first);
+    app.Shutdown();
   }
 }
 
