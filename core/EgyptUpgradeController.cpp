@@ -86,7 +86,7 @@ void EgyptUpgradeController::GetProduct(TextElement& text, ToastType _upgradeTyp
       break;
     case Kind::Pyramid: {
       int level = _upgradeType == ToastType::Pyramid_MaxLevel ? 7 : _level;
-      text.SetLocalized("Time_persec", Functions::SolarPowerProduction(level).ToString());
+      text.SetLocalized("Time_persec", Functions::SolarPowerProduction(level).ToDisplayString());
       break;
     }
     case Kind::None: break;
@@ -110,7 +110,7 @@ void EgyptUpgradeController::GetProductIncreaseProduct(TextElement& text, ToastT
       return;
     case ToastType::Pyramid_Upgrade: {
       Ulimf gain = Functions::SolarPowerProduction(_level) - Functions::SolarPowerProduction(_level - 1);
-      text.SetLocalized("Mark_plussec", gain.ToString());
+      text.SetLocalized("Mark_plussec", gain.ToDisplayString());
       return;
     }
     default: GetProduct(text, _upgradeType, _level, _index);
@@ -140,8 +140,8 @@ void EgyptUpgradeController::GetDoubleCostText(TextElement& text1, TextElement& 
       text2.SetText(Shown(Ask(source.specialSolarPrice, _index)));
       break;
     case ToastType::Pyramid_Upgrade:
-      text1.SetText(Functions::GetPyramidUpgradeGoldPrice(_level).ToString());
-      text2.SetText(Functions::GetPyramidUpgradeSolarPowerPrice(_level).ToString());
+      text1.SetText(Functions::GetPyramidUpgradeGoldPrice(_level).ToDisplayString());
+      text2.SetText(Functions::GetPyramidUpgradeSolarPowerPrice(_level).ToDisplayString());
       break;
     default: break;
   }

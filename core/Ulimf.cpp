@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "core/Constants_.h"
 #include "core/Pow10.h"
@@ -1142,9 +1144,64 @@ std::string Ulimf::ToStringInt() const {
   return std::to_string(arranged.GetAmountInt()) + arranged.GetUnit();
 }
 
+namespace {
+Ulimf::Notation g_notation = Ulimf::Notation::Units;
+}  // namespace
+
+void Ulimf::SetNotation(Notation notation) { g_notation = notation; }
+Ulimf::Notation Ulimf::notation() { return g_notation; }
+
 std::string Ulimf::UlimfToString(const Ulimf& value) {
   static const Ulimf thousand{Decimal(kRange)};  // what the decimal form of >= compares with
-  return value >= thousand ? value.ToString() : value.ToStringInt();
+  return value >= thousand ? value.ToDisplayString() : value.ToStringInt();
+}
+
+std::string Ulimf::ToDisplayString() const { return ToDisplayString(g_notation); }
+
+std::string Ulimf::ToDisplayString(Notation notation) const {
+  if (notation == Notation::Units) return ToString();
+  // The groups carried into 0..999 with one sign (a sum may leave them mixed); the fraction
+  // below one unit cannot show at 1,000 and more.
+  std::vector<int64_t> g(intList.begin(), intList.end());
+  if (g.empty()) g.push_back(0);
+  // Below the top: floor carries leave 0..999 and move the rest up. The top then holds the sign;
+  // a positive top above 999 carries on upward.
+  auto carry = [&g] {
+    for (size_t i = 0; i + 1 < g.size(); ++i) {
+      const int64_t c = g[i] >= 0 ? g[i] / kRange : -((-g[i] + kRange - 1) / kRange);
+      g[i] -= c * kRange;
+      g[i + 1] += c;
+    }
+    while (g.back() >= kRange) {
+      const int64_t c = g.back() / kRange;
+      g.back() -= c * kRange;
+      g.push_back(c);
+    }
+    while (g.size() > 1 && g.back() == 0) g.pop_back();
+  };
+  carry();
+  const bool negative = g.back() < 0;
+  if (negative) {
+    for (auto& v : g) v = -v;
+    carry();
+  }
+  if (g.size() < 2) return ToString();
+  const size_t len = g.size();
+  std::string digits = std::to_string(g[len - 1]);
+  const int lead = static_cast<int>(digits.size());  // 1..3 digits in the top group
+  for (size_t k = 2; k <= 3 && k <= len; ++k) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%03d", static_cast<int>(g[len - k]));
+    digits += b;
+  }
+  const int exponent = 3 * static_cast<int>(len - 1);
+  std::string out = negative ? "-" : "";
+  if (notation == Notation::Scientific) {
+    out += digits.substr(0, 1) + "." + digits.substr(1, 2) + "e" + std::to_string(exponent + lead - 1);
+  } else {
+    out += digits.substr(0, lead) + "." + digits.substr(lead, 4 - lead) + "e" + std::to_string(exponent);
+  }
+  return out;
 }
 
 void Ulimf::RemoveUnderUnit() {

@@ -112,8 +112,20 @@ class Ulimf {
   std::string ToString() const;
   // Integer amount and the unit: 1,234 -> "1A", 999.5 -> "999".
   std::string ToStringInt() const;
-  // The display rule of the interface: ToString() from 1,000 up, ToStringInt() below.
+  // The display rule of the interface: ToString() from 1,000 up, ToStringInt() below, in the
+  // player's notation (ToDisplayString()).
   static std::string UlimfToString(const Ulimf& value);
+
+  // How the interface writes big numbers: the unit letters (1.23B, the default), scientific
+  // (1.23e6, three significant figures) or engineering (1.234e6, 12.34e6, 123.4e6: the exponent a
+  // multiple of three, four significant figures). Cut toward zero like the unit form. Records,
+  // logs and files always use ToString(); only the texts a player reads follow the choice.
+  enum class Notation { Units = 0, Scientific = 1, Engineering = 2 };
+  static void SetNotation(Notation notation);
+  static Notation notation();
+  // ToString() in the player's notation (numbers below 1,000 as ToString() writes them).
+  std::string ToDisplayString() const;
+  std::string ToDisplayString(Notation notation) const;
   // The group index a unit name stands for ("" and " " -> 0, "A" -> 1, "AA" -> 27).
   static int UnitIndex(std::string_view unit);
 

@@ -2,6 +2,7 @@
 
 #include "core/EgyptState.h"
 #include "core/EgyptUpgradeController.h"
+#include "core/Ulimf.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
 
@@ -10,4 +11,5 @@ void ResetRecordStatics() {
   EgyptState::ResetInstance();
   EgyptUpgradeController::source = {};
   TimeServer::SetAddress("");
+  Ulimf::SetNotation(Ulimf::Notation::Units);
 }

@@ -336,3 +336,40 @@ TEST(Ulimf, Constants) {
   EXPECT_EQ(Constants_::CloudFileName, "EgyptData");
   EXPECT_EQ(Constants_::notEnoughMoneyColor, (Rgba32{255, 101, 90, 255}));
 }
+
+// The three ways of writing a number for the player, over one table; the display rule keeps
+// plain integers below 1,000 in every notation, and records keep the unit form.
+TEST(Ulimf, NotationsOfTheDisplay) {
+  using N = Ulimf::Notation;
+  struct Case {
+    std::vector<int32_t> groups;
+    const char* units;
+    const char* scientific;
+    const char* engineering;
+  };
+  const Case cases[] = {
+      {{999}, "999", "999", "999"},
+      {{0, 1}, "1.00A", "1.00e3", "1.000e3"},
+      {{234, 1}, "1.23A", "1.23e3", "1.234e3"},
+      {{789, 456, 123}, "123.45B", "1.23e8", "123.4e6"},
+      {{0, 0, 0, 0, 0, 230, 1}, "1.23F", "1.23e18", "1.230e18"},
+      {{999, 999, 999, 12}, "12.99C", "1.29e10", "12.99e9"},
+      {{-500, 2}, "1.50A", "1.50e3", "1.500e3"},  // mixed signs are carried first
+  };
+  for (const Case& c : cases) {
+    const Ulimf u = Make(c.groups);
+    SCOPED_TRACE(c.units);
+    for (auto [n, text] :
+         {std::pair{N::Units, c.units}, {N::Scientific, c.scientific}, {N::Engineering, c.engineering}}) {
+      Ulimf::SetNotation(n);
+      EXPECT_EQ(Ulimf::UlimfToString(u), text);
+    }
+    Ulimf::SetNotation(N::Units);
+  }
+  Ulimf::SetNotation(N::Engineering);
+  EXPECT_EQ(Make({0, 0, 5}).ToString(), "5.00B");  // what records and logs write never changes
+  EXPECT_EQ(Make({0, 0, 5}).ToDisplayString(), "5.000e6");
+  EXPECT_EQ(Make({0, 0, -5}).ToDisplayString(), "-5.000e6");
+  EXPECT_EQ(Make({5}).ToDisplayString(), "5.00");
+  Ulimf::SetNotation(N::Units);
+}
