@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -20,10 +21,25 @@ void LoggedNotifications::CancelAll() {
 void LoggedNotifications::Schedule(const ScheduledNotification& n) {
   ScheduledNotification copy = n;
   if (copy.channel.empty()) copy.channel = channel_;
+  if (copy.dueUtcTicks == 0)
+    copy.dueUtcTicks = GetDevice().UtcNowTicks() + static_cast<int64_t>(n.delaySeconds * kTicksPerSecond);
   scheduled_.push_back(copy);
   char delay[32];
   std::snprintf(delay, sizeof delay, "%.0f", n.delaySeconds);
   Log::Info(std::string("notifications: in ") + delay + " s: \"" + n.title + "\" / \"" + n.body + "\"");
+}
+
+std::vector<ScheduledNotification> LoggedNotifications::TakeDue(int64_t nowUtcTicks) {
+  std::vector<ScheduledNotification> due;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (it->dueUtcTicks <= nowUtcTicks) {
+      due.push_back(*it);
+      it = scheduled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return due;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Local notifications scheduled on the device. Phones hand them to the system; the desktop
 // build has no notification centre, so it writes what it would schedule to the developer log
 // and keeps the list, which is also what tests read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct ScheduledNotification {
   std::string body;
   double delaySeconds = 0;  // from the moment it was scheduled, on the device clock
   std::string channel;
+  int64_t dueUtcTicks = 0;  // when it fires (set when it is scheduled)
 };
 
 class LocalNotifications {
@@ -20,6 +22,9 @@ class LocalNotifications {
   virtual void Initialize(const std::string& channelId, const std::string& channelName) = 0;
   virtual void CancelAll() = 0;
   virtual void Schedule(const ScheduledNotification& notification) = 0;
+  // The notifications due by `nowUtcTicks` that the system would show while the game is running
+  // and did not (a desktop has no notification centre), taken off the list. Phones: none.
+  virtual std::vector<ScheduledNotification> TakeDue(int64_t /*nowUtcTicks*/) { return {}; }
 };
 
 // The desktop implementation: logs and remembers.
@@ -28,6 +33,7 @@ class LoggedNotifications final : public LocalNotifications {
   void Initialize(const std::string& channelId, const std::string& channelName) override;
   void CancelAll() override;
   void Schedule(const ScheduledNotification& notification) override;
+  std::vector<ScheduledNotification> TakeDue(int64_t nowUtcTicks) override;
 
   const std::vector<ScheduledNotification>& Scheduled() const { return scheduled_; }
   int cancelCount() const { return cancelCount_; }

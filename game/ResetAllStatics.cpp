@@ -4,6 +4,7 @@
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
+#include "ui/LocalPushManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
 #include "ui/TermsUIController.h"
@@ -13,6 +14,7 @@ void ResetAllStatics() {
   GameServicesManager::isSignIn = false;
   AudioManager::bgmAudioSourceList.clear();
   LocalizationParsingManager::ResetTable();
+  LocalPushManager::Reset();
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
