@@ -531,15 +531,32 @@ void Application::Step(double seconds) {
       graphicsAnnounced_ = true;
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
-    bool kept = !pacing_;  // only a paced loop has interface-only frames
-    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) {
-      if (r->IsOverlay() && !kept) {
-        kept = true;
-        if (!overlayOnly) backend_->KeepBaseLayer();
+    // Where the world ends and the interface begins: the world is kept for interface-only frames
+    // (a paced loop), filtered (a photo filter) and read as a picture (a capture).
+    const bool filtered = colourFilter_.x > 0.0f || colourFilter_.y > 0.0f;
+    bool worldDone = false;
+    auto finishWorld = [&] {
+      if (worldDone) return;
+      worldDone = true;
+      if (overlayOnly) {
+        if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
+        return;
       }
+      if (pacing_ || filtered) backend_->KeepBaseLayer();
+      if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
+      if (!worldPictures_.empty()) {
+        auto waiting = std::move(worldPictures_);
+        worldPictures_.clear();
+        const bool ok = backend_->ReadPixels(worldPicture_, worldPictureWidth_, worldPictureHeight_);
+        for (auto& done : waiting) done(ok ? &worldPicture_ : nullptr, worldPictureWidth_, worldPictureHeight_);
+      }
+    };
+    for (auto& [order, r] : std::vector<std::pair<int, Renderer*>>(renderers_)) {
+      if (r->IsOverlay()) finishWorld();
       if (overlayOnly && !r->IsOverlay()) continue;
       r->Render(Screen::width, Screen::height);
     }
+    finishWorld();
     ++framesDrawn_;
     if (overlayOnly) ++overlayFramesDrawn_;
     lastDrawWall_ = SteadyNow();
@@ -599,6 +616,23 @@ int Application::Run(double maxGameSeconds) {
 
 bool Application::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
   return backend_ && backend_->HasGraphics() && backend_->ReadPixels(rgba, width, height);
+}
+
+void Application::RequestWorldPicture(WorldPictureDone done) {
+  if (!hasGraphics()) {
+    Log::Warning("no picture of the world: no frame is drawn (no GL context)");
+    if (done) done(nullptr, 0, 0);
+    return;
+  }
+  worldPictures_.push_back(std::move(done));
+  pacer_.RequestRedraw();
+}
+
+void Application::SetColourFilter(float gray, float sepia) {
+  const glm::vec2 f(std::clamp(gray, 0.0f, 1.0f), std::clamp(sepia, 0.0f, 1.0f));
+  if (f == colourFilter_) return;
+  colourFilter_ = f;
+  pacer_.RequestRedraw();
 }
 
 void Application::ScreenshotThisFrame(std::string path, std::function<void(bool)> done) {

@@ -99,6 +99,15 @@ class Application {
     pacer_.RequestOverlayRedraw();
     ++redrawsAsked_;
   }
+  // A picture of the world alone (without the interface), taken from the next frame after the
+  // world is drawn (and filtered); null pixels when there is no frame to read. The pixels stay
+  // valid until the next picture (one buffer, reused), top row first.
+  using WorldPictureDone = std::function<void(const std::vector<uint8_t>* rgba, int width, int height)>;
+  void RequestWorldPicture(WorldPictureDone done);
+  // A photo filter over the world (not the interface): gray and sepia strengths, 0..1 (0, 0: none).
+  void SetColourFilter(float gray, float sepia);
+  glm::vec2 colourFilter() const { return colourFilter_; }
+
   // Frames drawn so far (with a GL context), of them the interface-only ones, and whether the
   // last frame was an idle one.
   int64_t framesDrawn() const { return framesDrawn_; }
@@ -242,6 +251,10 @@ class Application {
 
   std::string screenshotPath_;
   std::vector<std::pair<std::string, std::function<void(bool)>>> frameShots_;
+  std::vector<WorldPictureDone> worldPictures_;
+  std::vector<uint8_t> worldPicture_;
+  int worldPictureWidth_ = 0, worldPictureHeight_ = 0;
+  glm::vec2 colourFilter_{0.0f};
   bool screenshotFailed_ = false;
   std::string startupScene_;
   bool startupPending_ = false;

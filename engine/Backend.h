@@ -29,6 +29,8 @@ class Backend {
   // the frame is drawn whole).
   virtual void KeepBaseLayer() {}
   virtual bool BeginOverlayFrame() { return false; }
+  // Redraws the kept picture through a gray and sepia filter (strengths 0..1) into the frame.
+  virtual void ApplyColourFilter(float /*gray*/, float /*sepia*/) {}
   // Reads the frame drawn so far (before it is presented); rows top to bottom, RGBA.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     (void)rgba, (void)width, (void)height;

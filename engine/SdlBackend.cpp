@@ -334,8 +334,15 @@ void main() {
     static const char* kFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uBase;
+uniform vec2 uFilter;  // gray, sepia
 out vec4 colour;
-void main() { colour = texelFetch(uBase, ivec2(gl_FragCoord.xy), 0); })";
+void main() {
+  vec4 c = texelFetch(uBase, ivec2(gl_FragCoord.xy), 0);
+  vec3 col = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), uFilter.x);
+  vec3 sepia = vec3(dot(col, vec3(0.393, 0.769, 0.189)), dot(col, vec3(0.349, 0.686, 0.168)),
+                    dot(col, vec3(0.272, 0.534, 0.131)));
+  colour = vec4(mix(col, min(sepia, vec3(1.0)), uFilter.y), c.a);
+})";
     baseProgram_ = LinkShaderProgram(kVertex, kFragment, "kept frame");
     if (!baseProgram_) {
       baseBroken_ = true;
@@ -400,11 +407,18 @@ bool SdlBackend::BeginOverlayFrame() {
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  DrawBase(0.0f, 0.0f);
+  return true;
+}
+
+void SdlBackend::DrawBase(float gray, float sepia) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glUseProgram(baseProgram_);
+  glUniform1i(glGetUniformLocation(baseProgram_, "uBase"), 0);
+  glUniform2f(glGetUniformLocation(baseProgram_, "uFilter"), gray, sepia);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, baseTex_);
   glBindVertexArray(baseVao_);
@@ -412,7 +426,12 @@ bool SdlBackend::BeginOverlayFrame() {
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
-  return true;
+}
+
+void SdlBackend::ApplyColourFilter(float gray, float sepia) {
+  if (!context_ || !baseValid_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  DrawBase(gray, sepia);
 }
 
 void SdlBackend::BeginFrame(const glm::vec4& c) {

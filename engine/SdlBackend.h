@@ -23,6 +23,7 @@ class SdlBackend final : public Backend {
   int Samples() const override { return samples_; }
   void KeepBaseLayer() override;
   bool BeginOverlayFrame() override;
+  void ApplyColourFilter(float gray, float sepia) override;
 
  private:
   void UpdateScreen();
@@ -34,6 +35,7 @@ class SdlBackend final : public Backend {
   // The kept picture under the interface (a single-sample texture the drawable's size).
   bool EnsureBase();
   void ReleaseBase();
+  void DrawBase(float gray, float sepia);
   int FingerId(long long touchId, long long fingerId);
 
   SDL_Window* window_ = nullptr;

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
+#include <filesystem>
+
+#include "engine/Application.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -33,6 +38,39 @@ bool Url::Open(const std::string& url) {
     return false;
   }
   Log::Info("opened " + url);
+  return true;
+}
+
+bool Url::OpenFolder(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(folder, ec);
+  if (ec || !std::filesystem::is_directory(p, ec)) {
+    Log::Warning("not a folder, not opened: '" + folder + "'");
+    return false;
+  }
+  // Percent-encoded, so spaces and other characters in the path reach the file manager intact.
+  std::string url = "file://";
+  static const char* kHex = "0123456789ABCDEF";
+  for (unsigned char c : p.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  if (OpenerSlot()) return OpenerSlot()(url);
+  const Application* app = Application::Current();
+  if (!app || app->config().video != AppConfig::Video::Window) {
+    Log::Info("folder not opened in a run without a window: " + p.string());
+    return true;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("could not open " + p.string() + ": " + SDL_GetError());
+    return false;
+  }
+  Log::Info("opened " + p.string());
   return true;
 }
 

@@ -14,6 +14,9 @@ class Url {
   // Null puts the system's browser back.
   static void SetOpener(Opener opener);
   static bool IsWebAddress(const std::string& url);
+  // Shows a folder of this machine in the system's file manager (a file:// address for an
+  // existing folder). A run without a real window (headless, offscreen) only logs it.
+  static bool OpenFolder(const std::string& folder);
 };
 
 }  // namespace eng

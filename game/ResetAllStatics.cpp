@@ -4,6 +4,7 @@
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
+#include "ui/CaptureUIController.h"
 #include "ui/LocalPushManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
@@ -17,6 +18,7 @@ void ResetAllStatics() {
   LocalPushManager::Reset();
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
+  CaptureUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();

@@ -16,6 +16,7 @@
 #include "player/UserData.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
+#include "ui/CaptureUIController.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/SafeAreaHelper.h"
 #include "ui/WorldUIController.h"
@@ -125,7 +126,11 @@ void IngameUIController::WireButtons() {
   if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
   if (settingButton) settingButton->onClick.AddListener(pending("the settings window"));
   if (buildingListButton) buildingListButton->onClick.AddListener(pending("the building list"));
-  if (captureButton) captureButton->onClick.AddListener(pending("the capture screen"));
+  if (captureButton)
+    captureButton->onClick.AddListener([] {
+      if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;
+      if (CaptureUIController* c = CaptureUIController::Create()) c->OpenUI();
+    });
   if (achievementButton)
     achievementButton->onClick.AddListener([] {
       if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RuntimePictures.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -150,6 +152,18 @@ unsigned UIRenderer::Upload(const uint8_t* rgba, int w, int h, unsigned existing
 }
 
 UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
+  if (path.rfind(RuntimePictures::kPrefix, 0) == 0) {
+    const RuntimePictures::Picture* pic = RuntimePictures::Get(path.substr(std::strlen(RuntimePictures::kPrefix)));
+    if (!pic || pic->width <= 0 || pic->height <= 0) return nullptr;
+    Tex& t = sprites_[path];
+    if (t.version != pic->version || !t.id) {
+      t.id = Upload(pic->rgba.data(), pic->width, pic->height, t.id);
+      t.w = pic->width;
+      t.h = pic->height;
+      t.version = pic->version;
+    }
+    return t.id ? &t : nullptr;
+  }
   auto it = sprites_.find(path);
   if (it != sprites_.end()) return it->second.id ? &it->second : nullptr;
   Tex& t = sprites_[path];

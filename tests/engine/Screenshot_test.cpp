@@ -227,6 +227,47 @@ TEST(ScreenshotTest, InterfaceOnlyFrameKeepsTheWorldUnderIt) {
   }
 }
 
+// A picture of the world leaves the interface out and carries the photo filter; the filter
+// tints the world on screen but never the interface drawn over it.
+TEST(ScreenshotTest, WorldPictureIsFilteredAndWithoutTheInterface) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  eng::Log::SetConsole(false);
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 64;
+  config.height = 32;
+  config.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};  // the "world": blue
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  CornerOverlay ui;
+  app.AddRenderer(&ui, 100);
+  app.SetColourFilter(1.0f, 0.0f);  // gray
+  std::vector<uint8_t> picture;
+  int calls = 0;
+  app.RequestWorldPicture([&](const std::vector<uint8_t>* rgba, int w, int h) {
+    ++calls;
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    picture = *rgba;
+  });
+  app.Step();
+  ASSERT_EQ(calls, 1);
+  const int gray = static_cast<int>(0.114 * 255 + 0.5);
+  EXPECT_NEAR(picture[0], gray, 2);  // the corner: world only, filtered, no red square
+  EXPECT_NEAR(picture[2], gray, 2);
+  std::vector<uint8_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(app.ReadLastFrame(shown, w, h));
+  EXPECT_EQ(shown[0], 255);  // the square over it keeps its own colour
+  EXPECT_EQ(shown[2], 0);
+  EXPECT_NEAR(shown[(16 * 64 + 32) * 4 + 2], gray, 2);  // the world around it is gray
+  app.Step();
+  EXPECT_EQ(calls, 1);  // one picture per request
+  app.Shutdown();
+}
+
 TEST(ScreenshotTest, HeadlessHasNoFrameToSave) {
   eng::Log::SetConsole(false);
   eng::Application app;
