@@ -5,8 +5,12 @@
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/PigeonUIController.h"
 #include "ui/PopupUIController.h"
+#include "ui/PrayUIController.h"
+#include "ui/ShipRewardUIController.h"
 #include "ui/TermsUIController.h"
+#include "ui/TimeFestaUIController.h"
 #include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
@@ -16,6 +20,10 @@ void ResetAllStatics() {
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  TimeFestaUIController::Instance = nullptr;
+  PrayUIController::Instance = nullptr;
+  ShipRewardUIController::Instance = nullptr;
+  PigeonUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }
