@@ -60,8 +60,7 @@ def run_with_server(run, name, script, *fixture):
 def case_nile_ship(run):
     # The ship came while the game was away: it is in port at the start with gold (the first ship),
     # its button opens the reward window and collecting pays and sends it off one cool-down ahead.
-    # The port is at the top of the map: the view is dragged up to the river first.
-    script = (READY + "drag 640 250 640 560 0.5\nwait 0.5\nscreenshot ship-in-port.png\n" + "tap " + SHIP + "\nwait 0.6\n" +
+    script = (READY + "screenshot ship-in-port.png\n" + "tap " + SHIP + "\nwait 0.6\n" +
               "screenshot ship-window.png\n" + "tap " + SHIP_WINDOW + "RewardButton\nwait 1.5\n" +
               "screenshot ship-collected.png\nwait 0.5\n")
     rc, out, state = run_with_server(run, "nile-ship", script, "--tutorial-clear", "--village", "0:5",
@@ -94,8 +93,8 @@ def case_no_server(run):
 def case_prayer(run):
     # Tutankhamen's tomb stands: the auto-tap icon opens the prayer window; the free first prayer
     # starts auto-tap, which then pays solar power by itself.
-    script = (ICONS_READY + "tap " + ICONS + "AutoTapButton\nwait 0.6\nscreenshot prayer.png\n" +
-              "tap PrayCanvas/PrayUI/Popup/TutorialFreeButton\nwait 3\nscreenshot autotap.png\n")
+    script = (ICONS_READY + "tap " + ICONS + "AutoTapButton\nwait 0.6\n" +
+              "tap PrayCanvas/PrayUI/Popup/TutorialFreeButton\nwait 1.5\n")
     rc, out, state = run_with_server(run, "prayer", script, "--tutorial-clear", "--village", "0:3", "--built", "2:1")
     check(rc == 0, "exit status %d\n%s" % (rc, out))
     t = rewards(state)
@@ -108,7 +107,7 @@ def case_prayer(run):
 def case_festival(run):
     # The Luxor temple stands: the festival icon opens the window; the free first festival runs.
     script = (ICONS_READY + "tap " + ICONS + "LuxorBuffButton\nwait 0.6\nscreenshot festival.png\n" +
-              "tap TimeFestaCanvas/TimeFestaUI/Popup/TutorialFreeButton\nwait 2\nscreenshot festival-running.png\n")
+              "tap TimeFestaCanvas/TimeFestaUI/Popup/TutorialFreeButton\nwait 1\n")
     rc, out, state = run_with_server(run, "festival", script, "--tutorial-clear", "--village", "0:3", "--built", "4:1")
     check(rc == 0, "exit status %d\n%s" % (rc, out))
     t = rewards(state)
@@ -120,7 +119,7 @@ def case_festival(run):
 def case_pigeons(run):
     # The pigeon icon opens the window with three pigeons; the first one is sent out.
     script = (ICONS_READY + "tap " + ICONS + "PigeonButton\nwait 0.6\n" +
-              "tap PigeonCanvas/PigeonUI/Popup/List/Slot0/Unlock/Button_Send\nwait 0.5\nscreenshot pigeons.png\n")
+              "tap PigeonCanvas/PigeonUI/Popup/List/Slot0/Unlock/Button_Send\nwait 0.5\n")
     rc, out, state = run_with_server(run, "pigeons", script, "--tutorial-clear", "--village", "0:3", "--village",
                                      "1:2", "--village", "2:1", "--built", "0:1")
     check(rc == 0, "exit status %d\n%s" % (rc, out))
