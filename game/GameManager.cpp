@@ -91,13 +91,15 @@ void GameManager::Start() {
 
   if (p.isTutorialClear) {
     Step<QuestController>("QuestController.AddDailyQuestCheckEvent", [](auto& c) { c.AddDailyQuestCheckEvent(); });
-    if (!p.nextNileRewardTime.has_value()) {
+    // The first ship is scheduled from server time only; without it the Nile controller
+    // schedules it once the server answers.
+    TimeServer& time = TimeServer::Instance();
+    if (!p.nextNileRewardTime.has_value() && ServerClock::IsServerTime()) {
       TimeSpan coolTime =
           NileRewardController::Instance ? NileRewardController::Instance->GetRewardCoolTime() : TimeSpan();
       p.nextNileRewardTime = ServerClock::Now() + coolTime;
     }
-    TimeServer& time = TimeServer::Instance();
-    time.AddEventList(*p.nextNileRewardTime, nullptr);
+    if (p.nextNileRewardTime.has_value()) time.AddEventList(*p.nextNileRewardTime, nullptr);
     // Fires at the time service's next once-a-second check.
     time.AddEventList(DateTime(time.ServerTimeTicks()), [] {
       if (AttendanceManager::Instance) AttendanceManager::Instance->CheckAttendance();

@@ -13,10 +13,12 @@
 #include "game/CISceneManager.h"
 #include "game/EgyptManager.h"
 #include "game/GameManager.h"
+#include "game/HomingPigeonController.h"
 #include "game/LoadingUIController.h"
 #include "game/SceneLoadManager.h"
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
+#include "game/TimeFestaManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
 #include "ui/AlertTextUIController.h"
@@ -25,7 +27,11 @@
 #include "ui/IngameUIController.h"
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/PigeonUIController.h"
+#include "ui/PrayUIController.h"
 #include "ui/SaveProblemNotice.h"
+#include "ui/ShipRewardUIController.h"
+#include "ui/TimeFestaUIController.h"
 #include "ui/UIFxController.h"
 #include "world/VillageBuildUIController.h"
 
@@ -80,11 +86,20 @@ void BuildGameScene(eng::Scene&) {
   VillageBuildUIController::Create();
   AlertTextUIController::Create();
   // The HUD, the reward effects and tapping.
-  IngameUIController::Create();
+  eng::GameObject* hud = IngameUIController::Create();
   UIFxController::Create();
   eng::GameObject::Create("FxManager")->AddComponent<FxManager>();
   eng::GameObject::Create("TapRewardManager")->AddComponent<TapRewardManager>();
   eng::GameObject::Create("AutoTapManager")->AddComponent<AutoTapManager>();
+  // The timed rewards: the festival, the pigeons (their marker sits on the map's pigeon icon),
+  // the Nile ship (from the scene file) and their windows.
+  eng::GameObject::Create("TimeFestaManager")->AddComponent<TimeFestaManager>();
+  auto* pigeons = eng::GameObject::Create("HomingPigeonController")->AddComponent<HomingPigeonController>();
+  if (hud) pigeons->noti = hud->FindChild("SafeArea/WorldIcons/PigeonButton/Noti");
+  TimeFestaUIController::Create();
+  PrayUIController::Create();
+  ShipRewardUIController::Create();
+  PigeonUIController::Create();
 }
 
 }  // namespace GameScenes

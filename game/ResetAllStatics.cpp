@@ -7,8 +7,12 @@
 #include "ui/CaptureUIController.h"
 #include "ui/LocalPushManager.h"
 #include "ui/LocalizationParsingManager.h"
+#include "ui/PigeonUIController.h"
 #include "ui/PopupUIController.h"
+#include "ui/PrayUIController.h"
+#include "ui/ShipRewardUIController.h"
 #include "ui/TermsUIController.h"
+#include "ui/TimeFestaUIController.h"
 #include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
@@ -20,6 +24,10 @@ void ResetAllStatics() {
   TermsUIController::Instance = nullptr;
   CaptureUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  TimeFestaUIController::Instance = nullptr;
+  PrayUIController::Instance = nullptr;
+  ShipRewardUIController::Instance = nullptr;
+  PigeonUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

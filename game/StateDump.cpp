@@ -15,6 +15,7 @@
 #include "game/CameraMoveController.h"
 #include "game/GameManager.h"
 #include "player/PlayerStatJson.h"
+#include "player/ServerClock.h"
 #include "player/UserData.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
@@ -67,6 +68,33 @@ json Record() {
       {"pyramidLevelStored", static_cast<int>(r.currentPyramidLevel)},
       // The step lives in the tutorial manager, which this build does not have yet.
       {"tutorial", {{"step", nullptr}, {"isTutorialClear", r.isTutorialClear}}},
+  };
+}
+
+// The timed rewards: the ship, the festival, auto-tap and the pigeons, and whether server time is known.
+json TimedRewards() {
+  if (!UserData::playerData) return nullptr;
+  const PlayerStat& r = *UserData::playerData;
+  json pigeons = json::array();
+  if (r.homingPigeonList)
+    for (const HomingPigeon& h : *r.homingPigeonList)
+      pigeons.push_back({{"isUnlock", h.isUnlock},
+                         {"village", static_cast<int>(h.villageType)},
+                         {"dir", static_cast<int>(h.pigeonDir)},
+                         {"rewardMinutes", h.rewardMinutes},
+                         {"rewardGem", h.rewardGem}});
+  return {
+      {"serverTime", ServerClock::IsServerTime()},
+      {"nileRewardType", static_cast<int>(r.nileRewardType)},
+      {"nileRewardCount", r.nileRewardCount},
+      {"nextNileRewardTime", r.nextNileRewardTime ? json(r.nextNileRewardTime->ToGeneralString()) : json(nullptr)},
+      {"isLuxorBuff", r.isLuxorBuff},
+      {"luxorRemainTime", r.luxorRemainTime},
+      {"isFirstLuxor", r.isFirstLuxor},
+      {"isAutoTap", r.isAutoTap},
+      {"autoRemainTime", r.autoRemainTime},
+      {"isFirstAutoTap", r.isFirstAutoTap},
+      {"pigeons", pigeons},
   };
 }
 
@@ -130,6 +158,7 @@ std::string StateDump::ToJson() {
       {"frames", eng::Time::frameCount},
       {"isGameStart", gm ? gm->IsGameStart() : false},
       {"record", Record()},
+      {"timedRewards", TimedRewards()},
       {"camera", Camera()},
       {"openPanels", windows},
       {"popup", popup},

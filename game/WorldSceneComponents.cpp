@@ -8,6 +8,8 @@
 #include "game/AmbientLightController.h"
 #include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
+#include "game/NileRewardController.h"
+#include "game/ShipAnimationController.h"
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 #include "world/AllVillageContainer.h"
@@ -57,6 +59,13 @@ void RegisterWorldSceneComponents() {
     if (s.contains("villageObject") && s["villageObject"].is_array())
       for (const json& path : s["villageObject"])
         if (path.is_string()) v->villageObjectPaths.push_back(path.get<std::string>());
+  });
+  eng::SceneLoader::RegisterComponent("NileRewardController",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<NileRewardController>(); });
+  eng::SceneLoader::RegisterComponent("ShipAnimationController", [](eng::GameObject& g, const json& s) {
+    auto* a = g.AddComponent<ShipAnimationController>();
+    if (auto clip = eng::TransformClip::FromJson(s.value("arrivedClip", json()))) a->arrivedClip = *clip;
+    if (auto clip = eng::TransformClip::FromJson(s.value("departClip", json()))) a->departClip = *clip;
   });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();

@@ -5,8 +5,12 @@
 #include "engine/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
+#include "game/TouchManager.h"
 #include "quests/TutorialManager.h"
 #include "ui/CaptureUIController.h"
+#include "ui/PigeonUIController.h"
+#include "ui/PrayUIController.h"
+#include "ui/TimeFestaUIController.h"
 
 namespace {
 
@@ -33,9 +37,20 @@ void WorldUIController::Awake() {
     };
   };
   if (dormantGoldButton) dormantGoldButton->onClick.AddListener(pending("the offline reward", true));
-  if (luxorBuffButton) luxorBuffButton->onClick.AddListener(pending("the festival window", true));
-  if (autoTapButton) autoTapButton->onClick.AddListener(pending("the prayer window", true));
-  if (pigeonButton) pigeonButton->onClick.AddListener(pending("the pigeon window", false));
+  if (luxorBuffButton)
+    luxorBuffButton->onClick.AddListener([] {
+      if (Free() && TimeFestaUIController::Instance) TimeFestaUIController::Instance->OpenUI(true);
+    });
+  if (autoTapButton)
+    autoTapButton->onClick.AddListener([] {
+      if (Free() && PrayUIController::Instance) PrayUIController::Instance->OpenUI(true);
+    });
+  if (pigeonButton)
+    pigeonButton->onClick.AddListener([] {
+      const int32_t gate = TutorialManager::Touchable();
+      if ((gate == 0 || gate == TouchManager::kTouchablePigeon) && PigeonUIController::Instance)
+        PigeonUIController::Instance->OpenUI();
+    });
   for (eng::Button* b : {dormantGoldButton, luxorBuffButton, autoTapButton, pigeonButton})
     if (b) b->gameObject()->SetActive(false);
 }

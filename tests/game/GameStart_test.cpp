@@ -275,14 +275,13 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   PlayerStat& p = UserData::GetPlayerData();
   p.isTutorialClear = true;
   p.isLuxorBuff = true;  // the festival runs: no festival step at the icon show
+  p.luxorRemainTime = 100.0f;
   p.specialBuildingState[SpecialBuildingType::TutankHamen].state = Building_Direction::Build_Complete;
   DormantManager::Instance->isStack = true;
-  const DateTime deviceNow(device_.LocalNowTicks());
   app_->Step();
-  ASSERT_TRUE(p.nextNileRewardTime.has_value());
-  // No server time: measured from the device clock (plus the ship's cool-down, none yet).
-  EXPECT_NEAR(static_cast<double>((*p.nextNileRewardTime - deviceNow).ticks), 0.0, TimeSpan::TicksPerSecond);
-  EXPECT_EQ(TimeServer::Instance().EventCount(), 2u);
+  // No server time: the first ship waits for it rather than following the device clock.
+  EXPECT_FALSE(p.nextNileRewardTime.has_value());
+  EXPECT_EQ(TimeServer::Instance().EventCount(), 1u);
   auto steps = StartSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "QuestController.AddDailyQuestCheckEvent"), 1);
   EXPECT_EQ(steps.back(), "HomingPigeonController.Initialized");

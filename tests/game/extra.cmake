@@ -29,3 +29,23 @@ if(TARGET sandreach AND Python3_Interpreter_FOUND)
   # Real X events against a real-time window: alone, so a loaded machine cannot starve the glide.
   set_tests_properties(game.SandreachScriptXvfbMouse PROPERTIES RUN_SERIAL TRUE)
 endif()
+# The timed rewards through the binary against a local time server (tests/game/timed_rewards_script_test.py):
+# the Nile ship collected, the ship without a server, the prayer starting auto-tap, the festival
+# and a pigeon sent out.
+if(TARGET sandreach AND Python3_Interpreter_FOUND)
+  set(_reward_tests "")
+  foreach(pair NileShip:nile-ship NoServer:no-server Prayer:prayer Festival:festival Pigeons:pigeons)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 _name)
+    list(GET pair 1 _case)
+    add_test(NAME game.TimedRewardsScript${_name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/game/timed_rewards_script_test.py
+              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/timed_rewards_script ${_case})
+    list(APPEND _reward_tests game.TimedRewardsScript${_name})
+  endforeach()
+  set_tests_properties(${_reward_tests} PROPERTIES
+    LABELS "game"
+    TIMEOUT 300
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>")
+endif()

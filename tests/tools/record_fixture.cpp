@@ -1,5 +1,5 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night]
+//                         [--gems N] [--autotap SECONDS] [--night] [--nile-due]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
       p.SetCurrentGold(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--gems" && next) {
       p.SetCurrentGem(std::atoi(argv[++i]));
+    } else if (a == "--nile-due") {
+      // The Nile ship came while the game was away (any time in the past will do).
+      p.nextNileRewardTime = DateTime::FromParts(2021, 1, 1);
+      p.nileRewardTimeStamp = 3600.0f;
     } else if (a == "--autotap" && next) {
       p.isAutoTap = true;
       p.autoRemainTime = static_cast<float>(std::atof(argv[++i]));

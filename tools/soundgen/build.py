@@ -105,6 +105,10 @@ def build_music(name, out_dir, work):
     else:
         music.write_midi(name, mid, passes=3)
         synth(mid, full)
+    if name in music.ROLLED_OFF:
+        rolled = os.path.join(work, name + "_rolled.wav")
+        run("sox", "-R", full, rolled, "sinc", f"-{music.ROLLED_OFF[name]}")
+        full = rolled
     cut_loop(full, loop, music.loop_seconds(name))
     return level_and_encode(loop, os.path.join(out_dir, "bgm", name + ".ogg"),
                             MUSIC_RMS_DB, MUSIC_PEAK_DB)

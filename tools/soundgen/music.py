@@ -239,6 +239,9 @@ def loop_seconds(name):
 # Percussion keys rendered on their own and low-passed before they are mixed back in: the riq's
 # jingles in FluidR3 reach 19 kHz and, on every eighth note, tire the ear. name: (keys, cutoff Hz)
 DARKENED = {"bgm_festival": ({RIQ}, 8000)}
+# Whole mixes rolled off above a frequency (Hz). The festival's claps, teks and the mizmar still
+# hiss up to 19 kHz after the riq is darkened; above 12 kHz there is nothing the ear misses.
+ROLLED_OFF = {"bgm_festival": 12000}
 
 
 def _is_note(e):
