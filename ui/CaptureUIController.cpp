@@ -275,6 +275,7 @@ void CaptureUIController::Share() {
   if (savedText)
     if (auto* loc = savedText->gameObject()->GetComponent<LocalizationTextSetting>()) {
       loc->ChangeKey(shownKey);
-      loc->ReplaceLocalizationText("*", where);
+      static const std::string kStar = "*";
+      loc->ReplaceLocalizationText(kStar, where);
     }
 }
