@@ -18,7 +18,11 @@
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
+#include "player/AttendanceManager.h"
+#include "player/AttendanceRewardUIController.h"
+#include "player/AttendanceUIController.h"
 #include "player/DormantManager.h"
+#include "player/DormantUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -85,6 +89,11 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("FxManager")->AddComponent<FxManager>();
   eng::GameObject::Create("TapRewardManager")->AddComponent<TapRewardManager>();
   eng::GameObject::Create("AutoTapManager")->AddComponent<AutoTapManager>();
+  // The offline reward's window and the attendance board with its reward window (over the board).
+  DormantUIController::Create();
+  eng::GameObject::Create("AttendanceManager")->AddComponent<AttendanceManager>();
+  AttendanceUIController::Create();
+  AttendanceRewardUIController::Create();
 }
 
 }  // namespace GameScenes

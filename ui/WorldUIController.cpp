@@ -5,6 +5,7 @@
 #include "engine/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
+#include "player/DormantUIController.h"
 #include "quests/TutorialManager.h"
 #include "ui/CaptureUIController.h"
 
@@ -25,14 +26,17 @@ void WorldUIController::Awake() {
   luxorBuffButton = Icon(r, "LuxorBuffButton");
   autoTapButton = Icon(r, "AutoTapButton");
   pigeonButton = Icon(r, "PigeonButton");
-  // Their windows (offline reward, festival, prayer, pigeons) are built by their own parts.
+  // Their windows (festival, prayer, pigeons) are built by their own parts.
   auto pending = [](const char* what, bool needsFree) {
     return [what, needsFree] {
       if (needsFree ? !Free() : TutorialManager::Touchable() != 0) return;
       eng::Log::Debug(std::string("world icon: ") + what + " is not in the game yet");
     };
   };
-  if (dormantGoldButton) dormantGoldButton->onClick.AddListener(pending("the offline reward", true));
+  if (dormantGoldButton)
+    dormantGoldButton->onClick.AddListener([] {
+      if (Free() && DormantUIController::Instance) DormantUIController::Instance->OpenUI();
+    });
   if (luxorBuffButton) luxorBuffButton->onClick.AddListener(pending("the festival window", true));
   if (autoTapButton) autoTapButton->onClick.AddListener(pending("the prayer window", true));
   if (pigeonButton) pigeonButton->onClick.AddListener(pending("the pigeon window", false));

@@ -276,9 +276,10 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   p.isTutorialClear = true;
   p.isLuxorBuff = true;  // the festival runs: no festival step at the icon show
   p.specialBuildingState[SpecialBuildingType::TutankHamen].state = Building_Direction::Build_Complete;
-  DormantManager::Instance->isStack = true;
   const DateTime deviceNow(device_.LocalNowTicks());
   app_->Step();
+  // The start measured the offline reward (offline: nothing); stand in for a waiting one.
+  DormantManager::Instance->isStack = true;
   ASSERT_TRUE(p.nextNileRewardTime.has_value());
   // No server time: measured from the device clock (plus the ship's cool-down, none yet).
   EXPECT_NEAR(static_cast<double>((*p.nextNileRewardTime - deviceNow).ticks), 0.0, TimeSpan::TicksPerSecond);
@@ -311,9 +312,12 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   WorldUIController::Instance->isDormantGoldIcon = false;
   TimeServer::Instance().serverTimeRetrieved.Invoke();
   EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_TRUE(DormantManager::Instance->isStack);
   EXPECT_FALSE(AdvertManager::Instance->isAdsShow);
+  // Otherwise the offline reward is settled again (no Hotel in this record: nothing waits).
   TimeServer::Instance().serverTimeRetrieved.Invoke();
-  EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_FALSE(DormantManager::Instance->isStack);
+  EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
 }
 
 struct PushCase {

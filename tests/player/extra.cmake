@@ -118,3 +118,21 @@ if(SANDREACH_CLANGXX)
   add_custom_target(player_record_fuzz DEPENDS ${_save_fuzz_bin})
 endif()
 # ---- end save ----
+
+# ---- timed rewards: the offline reward and the attendance board, scene-level classes of player/
+# (built into the game module), so their tests link sr_game; the sources are .cc to stay out of
+# test_player's glob.
+file(GLOB _player_scene_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/player/scene/*.cc)
+if(_player_scene_tests AND TARGET sr_game)
+  add_executable(test_player_scene ${_player_scene_tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(test_player_scene PRIVATE sr_game GTest::gtest GTest::gmock)
+  target_include_directories(test_player_scene PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(test_player_scene PRIVATE SANDREACH_TEST_RESET=2
+    SANDREACH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SANDREACH_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_player_scene
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "player"
+    DISCOVERY_TIMEOUT 60)
+endif()
+# ---- end timed rewards ----
