@@ -1,6 +1,9 @@
 #include "game/ResetAllStatics.h"
 
 #include "engine/StaticReset.h"
+#include "player/AttendanceRewardUIController.h"
+#include "player/AttendanceUIController.h"
+#include "player/DormantUIController.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
@@ -16,6 +19,9 @@ void ResetAllStatics() {
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  DormantUIController::Instance = nullptr;
+  AttendanceUIController::Instance = nullptr;
+  AttendanceRewardUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

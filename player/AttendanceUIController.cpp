@@ -75,12 +75,13 @@ void AttendanceUIController::Awake() {
     countTexts[i] = At<eng::Text>(root, day + "CountText");
     checks[i] = Part(root, day + "Check");
     todayFrames[i] = Part(root, day + "Today");
-    if (auto* label = At<LocalizationTextSetting>(root, day + "DayText"))
+    if (auto* label = At<LocalizationTextSetting>(root, day + "DayRibbon/DayText"))
       label->ReplaceLocalizationText(kStar, std::to_string(i + 1));
   }
   openButton = At<eng::Button>(root, "OpenButton");
   closeButton = At<eng::Button>(root, "CloseButton");
   waitText = Part(root, "WaitText");
+  infoText = Part(root, "InfoText");
   if (openButton) openButton->onClick.AddListener([this] { OpenReward(); });
   if (closeButton)
     closeButton->onClick.AddListener([this] {
@@ -166,6 +167,7 @@ void AttendanceUIController::ShowServerState() {
   serverShown_ = server;
   Show(closeButton ? closeButton->gameObject() : nullptr, !server);
   Show(waitText, !server);
+  Show(infoText, server);
   if (openButton) openButton->interactable = server;
 }
 

@@ -30,6 +30,7 @@ class AttendanceUIController final : public PanelController {
   eng::Button* openButton = nullptr;
   eng::Button* closeButton = nullptr;
   eng::GameObject* waitText = nullptr;
+  eng::GameObject* infoText = nullptr;
 
   void OpenUI();
   void CloseUI();

@@ -113,17 +113,20 @@ void DormantUIController::OpenUI() {
 
 void DormantUIController::AdsReward() {
   if (isGet) return;
-  // Each answer is for this opening only: a late or repeated callback finds isGet set, or a
-  // newer opening, and pays nothing.
   const uint64_t asked = opening_;
   eng::Weak<DormantUIController> self(this);
-  auto pay = [self, asked](bool isAds, bool ticket) {
-    DormantUIController* w = self.Get();
-    if (!w || w->opening_ != asked || w->isGet || !w->isShown()) return;
-    w->GetReward(true, isAds);
-    if (ticket) w->TicketSetting();
+  auto answer = [self, asked](bool isAds, bool ticket) {
+    if (DormantUIController* w = self.Get()) w->OnAdsAnswer(asked, isAds, ticket);
   };
-  AdsController::GetAds([pay] { pay(false, true); }, [pay] { pay(false, false); }, [pay] { pay(true, false); });
+  AdsController::GetAds([answer] { answer(false, true); }, [answer] { answer(false, false); },
+                        [answer] { answer(true, false); });
+}
+
+void DormantUIController::OnAdsAnswer(uint64_t asked, bool isAds, bool ticket) {
+  // A late or repeated callback finds the reward taken, the window closed or a newer opening.
+  if (asked != opening_ || isGet || !shown_) return;
+  GetReward(true, isAds);
+  if (ticket) TicketSetting();
 }
 
 void DormantUIController::GetReward(bool isDouble, bool isAds) {

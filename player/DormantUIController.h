@@ -46,6 +46,9 @@ class DormantUIController final : public PanelController {
   void GetReward(bool isDouble, bool isAds);
   // The advert button: asks the rewarded-advert service; its answer pays only this opening.
   void AdsReward();
+  // An answer of the advert service to the request made in opening `asked`: a watched advert
+  // (isAds) or a spent ticket doubles the reward, once, and only while that opening lasts.
+  void OnAdsAnswer(uint64_t asked, bool isAds, bool ticket);
   // "x" and the player's advert tickets on the advert button, hidden without tickets.
   void TicketSetting();
   void BackButtonEvent();

@@ -243,4 +243,29 @@ TEST_F(DormantWindowTest, DoublingDoublesGoldAndSolarAndSavesTheConsumedStack) {
   EXPECT_EQ(stored->currentGold, before + Ulimf(Decimal(2 * 1200 * kSecGold)));
 }
 
+TEST_F(DormantWindowTest, AnAdvertAnswerPaysDoubleOnceAndOnlyForItsOwnOpening) {
+  DormantUIController& w = *DormantUIController::Instance;
+  const Ulimf before = UserData::GetPlayerData().currentGold;
+  w.OpenUI();
+  const uint64_t first = w.opening();
+  w.OnAdsAnswer(first, true, false);
+  w.OnAdsAnswer(first, true, false);  // the service calls back twice
+  w.OnAdsAnswer(first, false, true);  // and then says a ticket paid
+  const Ulimf once = before + Ulimf(Decimal(2 * 1200 * kSecGold));
+  EXPECT_EQ(UserData::GetPlayerData().currentGold, once);
+  // A new absence, a new opening: the first opening's late answer pays nothing, its own pays.
+  Leave();
+  ComeBack(2 * 20 * kMinute);
+  ASSERT_TRUE(dormant_->isStack);
+  w.OpenUI();
+  w.OnAdsAnswer(first, true, false);
+  EXPECT_EQ(UserData::GetPlayerData().currentGold, once);
+  w.CloseUI();
+  w.OnAdsAnswer(w.opening(), true, false);  // answered after the player closed the window
+  EXPECT_EQ(UserData::GetPlayerData().currentGold, once);
+  w.OpenUI();
+  w.OnAdsAnswer(w.opening(), false, false);
+  EXPECT_GT(UserData::GetPlayerData().currentGold, once);
+}
+
 }  // namespace
