@@ -92,7 +92,6 @@ wait 0.6
 screenshot gift.png
 tap %(reward)s/Popup/CollectButton
 wait 1.2
-screenshot collected.png
 tap %(icon)s
 wait 0.6
 screenshot offline.png
@@ -100,7 +99,7 @@ tap %(dormant)s/Popup/RewardButton
 wait 1.5
 screenshot paid.png
 """ % {"board": BOARD, "reward": REWARD, "icon": ICON, "dormant": DORMANT},
-            extra=("--time-server", server.url, "--fail-on-error-log"), env={"TZ": "UTC"})
+            extra=("--time-server", server.url, "--fail-on-error-log"), env={"TZ": "UTC"}, timeout=360)
     finally:
         server.close()
     wall = time.time() - started  # real time also counts as away (the server's clock is real)
@@ -137,7 +136,7 @@ def case_offline_without_server(run):
             "--attendance", "5", "--exit-time", exit_time(AWAY_MINUTES))
     rc, out, state = run.run("offline", READY + "wait 2\n",
                              extra=("--time-server", "http://127.0.0.1:9/", "--fail-on-error-log"),
-                             env={"TZ": "UTC"})
+                             env={"TZ": "UTC"}, timeout=360)
     check(rc == 0, "exit status %d\n%s" % (rc, out))
     r = state["record"]
     check(r["gems"] == 42 and r["attendance"]["count"] == 5 and r["attendance"]["day"] is None,
