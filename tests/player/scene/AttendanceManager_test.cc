@@ -140,6 +140,20 @@ TEST_F(AttendanceTest, ServerAnsweringAgainMakesTheNextDaysGiftDue) {
   EXPECT_TRUE(AttendanceManager::IsDue());
 }
 
+TEST_F(AttendanceTest, FocusBouncedTenTimesOffersNothingMore) {
+  Collect();
+  const int count = record().attendanceCount;
+  const Ulimf gold = record().currentGold;
+  for (int i = 0; i < 10; ++i) {
+    world_->Refocus();  // each answer may re-check, as a board closed early asks
+    AttendanceManager::Instance->CheckAttendance();
+    EXPECT_FALSE(board().isShown()) << "bounce " << i;
+    reward().GetReward();
+  }
+  EXPECT_EQ(record().attendanceCount, count);
+  EXPECT_EQ(record().currentGold, gold);
+}
+
 TEST_F(AttendanceTest, TheCycleRunsOneToFiveAndStartsAgainWhateverTheGap) {
   const int64_t gaps[] = {kDay, 5 * kDay, kDay, 40 * kDay, kDay};
   int64_t at = kStartUtc.Ticks();
