@@ -10,9 +10,11 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "player/DormantUIController.h"
 #include "player/ServerClock.h"
 #include "tests/player/scene/TimedRewardWorld.h"
+#include "ui/WorldUIController.h"
 
 namespace {
 
@@ -175,6 +177,33 @@ TEST_F(DormantClockTest, AnUnreadableExitTimeGivesNothingAndTheNextExitWorksAgai
   Leave();
   ComeBack(40 * kMinute);
   EXPECT_TRUE(dormant_->isStack);
+}
+
+// The game's start measures before the server has answered; the answer usually comes before the
+// icon show installs the resume action, and the icon show settles it then.
+TEST(DormantGameStartTest, AnAnswerBeforeTheIconShowIsSettledThere) {
+  testenv::TimedRewardWorld world;
+  testenv::TimedRewardWorld::MakeRecord(1, kSecGold);
+  world.settings().SetString("ExitTime",
+                             DateTime(kStartUtc.Ticks() + testenv::kSeoul - 30 * kMinute).ToGeneralString());
+  world.settings().SetInt("ExitTimeOffset", 9 * 60);
+  auto* dormant = eng::GameObject::Create("DormantManager")->AddComponent<DormantManager>();
+  eng::GameObject::Create("WorldUIController")->AddComponent<WorldUIController>();
+  GameManager* gm = eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  world.Frames(5);
+  ASSERT_TRUE(ServerClock::IsServerTime());
+  EXPECT_FALSE(dormant->isStack);  // measured at the start, before the answer: nothing yet
+  world.Seconds(2.5);
+  ASSERT_TRUE(gm->iconsShown());
+  ASSERT_TRUE(dormant->isStack);
+  // Half an hour, and the two seconds of the start until the icon show.
+  const TimeSpan measured = dormant->dormantTime;
+  EXPECT_NEAR(measured.TotalSeconds(), 30 * 60 + 2, 1.0);
+  EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
+  // The next answer (focus back) changes nothing: that exit was measured.
+  world.Seconds(60.0);
+  world.Refocus();
+  EXPECT_EQ(dormant->dormantTime, measured);
 }
 
 TEST(DormantExitTimeTest, ReadsBothWrittenForms) {
