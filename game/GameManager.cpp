@@ -156,13 +156,17 @@ void GameManager::IconShow() {
   // From now on every answer of the time server settles the offline reward again, unless it
   // came back from an advert.
   if (!serverTimeSub_.active()) {
-    serverTimeSub_ = TimeServer::Instance().serverTimeRetrieved.Subscribe([] {
+    auto resume = [] {
       if (!AdvertManager::IsAdsShow()) {
         if (DormantManager::Instance) DormantManager::Instance->DormantSetting();
         if (DormantIsStack() && WorldUIController::Instance) WorldUIController::Instance->DormantGoldIcon(true);
       }
       if (AdvertManager::Instance) AdvertManager::Instance->isAdsShow = false;
-    });
+    };
+    serverTimeSub_ = TimeServer::Instance().serverTimeRetrieved.Subscribe(resume);
+    // The first answer usually comes before this point (the start measured without it): settle
+    // now what that answer would have settled. The offline reward measures each exit only once.
+    if (ServerClock::IsServerTime()) resume();
   }
   MarkIconsShown();
 }
@@ -210,20 +214,11 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::GetOutApplication() {
   PlayerStat& p = UserData::GetPlayerData();
-  eng::Settings& settings = eng::GetSettings();
   const bool server = ServerClock::IsServerTime();
-  if (DormantIsStack()) {
-    if (server) {
-      TimeSpan stacked = DormantTime();
-      settings.SetString(kExitTimeKey, (ServerClock::Now() - stacked).ToGeneralString());
-      GetPush();
-    } else {
-      settings.SetString(kExitTimeKey, "");
-    }
-  } else if (IsBuilt(p, SpecialBuildingType::Hotel)) {
-    settings.SetString(kExitTimeKey, server ? ServerClock::Now().ToGeneralString() : std::string());
-    GetPush();
-  }
+  // The offline reward writes its own exit time; the reminders follow the same cases.
+  const bool stack = DormantIsStack();
+  if (DormantManager::Instance) DormantManager::Instance->WriteExitTime();
+  if (stack ? server : IsBuilt(p, SpecialBuildingType::Hotel)) GetPush();
   UserData::SaveData(GameServicesManager::GetIsSignIn(), false);
 }
 

@@ -20,7 +20,11 @@
 #include "game/TapRewardManager.h"
 #include "game/TimeFestaManager.h"
 #include "game/WorldSceneComponents.h"
+#include "player/AttendanceManager.h"
+#include "player/AttendanceRewardUIController.h"
+#include "player/AttendanceUIController.h"
 #include "player/DormantManager.h"
+#include "player/DormantUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -100,6 +104,11 @@ void BuildGameScene(eng::Scene&) {
   PrayUIController::Create();
   ShipRewardUIController::Create();
   PigeonUIController::Create();
+  // The offline reward's window and the attendance board with its reward window (over the board).
+  DormantUIController::Create();
+  eng::GameObject::Create("AttendanceManager")->AddComponent<AttendanceManager>();
+  AttendanceUIController::Create();
+  AttendanceRewardUIController::Create();
 }
 
 }  // namespace GameScenes

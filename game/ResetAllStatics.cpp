@@ -1,6 +1,9 @@
 #include "game/ResetAllStatics.h"
 
 #include "engine/StaticReset.h"
+#include "player/AttendanceRewardUIController.h"
+#include "player/AttendanceUIController.h"
+#include "player/DormantUIController.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
 #include "ui/AudioManager.h"
@@ -28,6 +31,9 @@ void ResetAllStatics() {
   PrayUIController::Instance = nullptr;
   ShipRewardUIController::Instance = nullptr;
   PigeonUIController::Instance = nullptr;
+  DormantUIController::Instance = nullptr;
+  AttendanceUIController::Instance = nullptr;
+  AttendanceRewardUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

@@ -10,10 +10,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
 #include "game/GameManager.h"
+#include "player/DormantManager.h"
 #include "player/PlayerStatJson.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
@@ -68,6 +70,10 @@ json Record() {
       {"pyramidLevelStored", static_cast<int>(r.currentPyramidLevel)},
       // The step lives in the tutorial manager, which this build does not have yet.
       {"tutorial", {{"step", nullptr}, {"isTutorialClear", r.isTutorialClear}}},
+      {"adsTickets", r.adsTicketNum},
+      {"attendance",
+       {{"count", r.attendanceCount},
+        {"day", r.attendanceDay ? json(r.attendanceDay->Format("yyyy-MM-dd")) : json(nullptr)}}},
   };
 }
 
@@ -96,6 +102,14 @@ json TimedRewards() {
       {"isFirstAutoTap", r.isFirstAutoTap},
       {"pigeons", pigeons},
   };
+}
+
+// The offline reward waiting (or not) and the stored exit time it is measured from.
+json Dormant() {
+  const DormantManager* d = DormantManager::Instance;
+  return {{"isStack", d ? d->isStack : false},
+          {"seconds", d ? static_cast<int64_t>(d->dormantTime.TotalSeconds()) : 0},
+          {"exitTime", eng::GetSettings().GetString(DormantManager::kExitTimeKey)}};
 }
 
 json Camera() {
@@ -159,6 +173,7 @@ std::string StateDump::ToJson() {
       {"isGameStart", gm ? gm->IsGameStart() : false},
       {"record", Record()},
       {"timedRewards", TimedRewards()},
+      {"dormant", Dormant()},
       {"camera", Camera()},
       {"openPanels", windows},
       {"popup", popup},

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIAnimator.h"
 #include "game/TouchManager.h"
+#include "player/DormantUIController.h"
 #include "quests/TutorialManager.h"
 #include "ui/CaptureUIController.h"
 #include "ui/PigeonUIController.h"
@@ -29,14 +30,11 @@ void WorldUIController::Awake() {
   luxorBuffButton = Icon(r, "LuxorBuffButton");
   autoTapButton = Icon(r, "AutoTapButton");
   pigeonButton = Icon(r, "PigeonButton");
-  // Their windows (offline reward, festival, prayer, pigeons) are built by their own parts.
-  auto pending = [](const char* what, bool needsFree) {
-    return [what, needsFree] {
-      if (needsFree ? !Free() : TutorialManager::Touchable() != 0) return;
-      eng::Log::Debug(std::string("world icon: ") + what + " is not in the game yet");
-    };
-  };
-  if (dormantGoldButton) dormantGoldButton->onClick.AddListener(pending("the offline reward", true));
+  // Each opens its window (the offline reward, the festival, the prayer, the pigeons).
+  if (dormantGoldButton)
+    dormantGoldButton->onClick.AddListener([] {
+      if (Free() && DormantUIController::Instance) DormantUIController::Instance->OpenUI();
+    });
   if (luxorBuffButton)
     luxorBuffButton->onClick.AddListener([] {
       if (Free() && TimeFestaUIController::Instance) TimeFestaUIController::Instance->OpenUI(true);

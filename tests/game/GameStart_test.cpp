@@ -277,8 +277,9 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   p.isLuxorBuff = true;  // the festival runs: no festival step at the icon show
   p.luxorRemainTime = 100.0f;
   p.specialBuildingState[SpecialBuildingType::TutankHamen].state = Building_Direction::Build_Complete;
-  DormantManager::Instance->isStack = true;
   app_->Step();
+  // The start measured the offline reward (offline: nothing); stand in for a waiting one.
+  DormantManager::Instance->isStack = true;
   // No server time: the first ship waits for it rather than following the device clock.
   EXPECT_FALSE(p.nextNileRewardTime.has_value());
   EXPECT_EQ(TimeServer::Instance().EventCount(), 1u);
@@ -310,9 +311,12 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   WorldUIController::Instance->isDormantGoldIcon = false;
   TimeServer::Instance().serverTimeRetrieved.Invoke();
   EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_TRUE(DormantManager::Instance->isStack);
   EXPECT_FALSE(AdvertManager::Instance->isAdsShow);
+  // Otherwise the offline reward is settled again (no Hotel in this record: nothing waits).
   TimeServer::Instance().serverTimeRetrieved.Invoke();
-  EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
+  EXPECT_FALSE(DormantManager::Instance->isStack);
+  EXPECT_FALSE(WorldUIController::Instance->isDormantGoldIcon);
 }
 
 struct PushCase {

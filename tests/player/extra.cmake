@@ -118,3 +118,43 @@ if(SANDREACH_CLANGXX)
   add_custom_target(player_record_fuzz DEPENDS ${_save_fuzz_bin})
 endif()
 # ---- end save ----
+
+# ---- timed rewards: the offline reward and the attendance board, scene-level classes of player/
+# (built into the game module), so their tests link sr_game; the sources are .cc to stay out of
+# test_player's glob.
+file(GLOB _player_scene_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/player/scene/*.cc)
+if(_player_scene_tests AND TARGET sr_game)
+  add_executable(test_player_scene ${_player_scene_tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(test_player_scene PRIVATE sr_game GTest::gtest GTest::gmock)
+  target_include_directories(test_player_scene PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(test_player_scene PRIVATE SANDREACH_TEST_RESET=2
+    SANDREACH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SANDREACH_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_player_scene
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "player"
+    DISCOVERY_TIMEOUT 60)
+endif()
+# ---- end timed rewards ----
+
+# ---- timed rewards: the attendance gift and the offline reward played through the real binary
+# against a time server on 127.0.0.1 (tests/player/timed_rewards_script_test.py).
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET sandreach AND Python3_Interpreter_FOUND)
+  set(_timed_script_tests "")
+  foreach(pair AttendanceAndOffline:attendance-and-offline OfflineWithoutServer:offline-without-server)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 _name)
+    list(GET pair 1 _case)
+    add_test(NAME player.TimedRewardsScript${_name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/player/timed_rewards_script_test.py
+              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/timed_rewards_script ${_case})
+    list(APPEND _timed_script_tests player.TimedRewardsScript${_name})
+  endforeach()
+  set_tests_properties(${_timed_script_tests} PROPERTIES
+    LABELS "game"
+    TIMEOUT 400
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>")
+endif()
+# ---- end timed rewards ----

@@ -1,5 +1,6 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night] [--nile-due]
+//                         [--gems N] [--autotap SECONDS] [--night] [--nile-due] [--exit-time TEXT]
+//                         [--attendance N]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     } else if (a == "--autotap" && next) {
       p.isAutoTap = true;
       p.autoRemainTime = static_cast<float>(std::atof(argv[++i]));
+    } else if (a == "--exit-time" && next) {
+      // The stored exit time of the offline reward, as the game writes it ("MM/dd/yyyy HH:mm:ss").
+      settings.SetString("ExitTime", argv[++i]);
+    } else if (a == "--attendance" && next) {
+      p.attendanceCount = std::atoi(argv[++i]);  // the next attendance gift, 1 to 5
     } else {
       std::fprintf(stderr, "record_fixture: unknown option %s\n", a.c_str());
       return 2;

@@ -301,6 +301,20 @@ def close():
                'stroke-linecap="round" opacity="0.7"/>')
 
 
+def check():
+    """The collected mark of the attendance board: a cream tick on a green seal, top-lit."""
+    d = "M38,66 L56,84 L92,44"
+    body = shadow(64, 118, 38, 6)
+    body += f'<circle cx="64" cy="62" r="52" fill="url(#green)" {S}/>'
+    body += f'<circle cx="64" cy="62" r="42" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.35"/>'
+    body += (f'<path d="{d}" fill="none" stroke="#1F4F12" stroke-width="24" stroke-linecap="round" '
+             'stroke-linejoin="round"/>')
+    body += (f'<path d="{d}" fill="none" stroke="#FFF8E6" stroke-width="13" stroke-linecap="round" '
+             'stroke-linejoin="round"/>')
+    body += shine("M30,44 A38,38 0 0 1 54,18")
+    return svg(body)
+
+
 def hammer():
     """The build hammer over a construction site: a wooden handle and a bronze head, tilted."""
     return svg(shadow(64, 114, 34, 6) +
@@ -744,7 +758,7 @@ ICONS = {
     "autotap": autotap, "shop": shop, "mission": mission, "settings": settings,
     "animal_list": animal_list, "building_list": building_list, "capture": capture,
     "achievement": achievement, "pigeon": pigeon, "dormant_gold": dormant_gold, "notice": notice,
-    "close": close,
+    "close": close, "check": check,
     "hammer": hammer,
     "village": village, "pyramid": pyramid,
     # special buildings, by SpecialBuildingType
