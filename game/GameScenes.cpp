@@ -19,6 +19,10 @@
 #include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
+#include "shop/PremiumPackageUIController.h"
+#include "shop/ShopUIController.h"
+#include "shop/SubscribeUIController.h"
+#include "shop/TicketPackageUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -79,6 +83,11 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
   AlertTextUIController::Create();
+  // The shop and its offers.
+  ShopUIController::Create();
+  TicketPackageUIController::Create();
+  PremiumPackageUIController::Create();
+  SubscribeUIController::Create();
   // The HUD, the reward effects and tapping.
   IngameUIController::Create();
   UIFxController::Create();

@@ -3,6 +3,12 @@
 #include "engine/StaticReset.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
+#include "shop/AdvertManager.h"
+#include "shop/PackageStore.h"
+#include "shop/PremiumPackageUIController.h"
+#include "shop/ShopUIController.h"
+#include "shop/SubscribeUIController.h"
+#include "shop/TicketPackageUIController.h"
 #include "ui/AudioManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
@@ -16,6 +22,13 @@ void ResetAllStatics() {
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  ShopUIController::Instance = nullptr;
+  TicketPackageUIController::Instance = nullptr;
+  TicketPackageUIController::ResetStatics();
+  PremiumPackageUIController::Instance = nullptr;
+  SubscribeUIController::Instance = nullptr;
+  PackageStore::ResetStatics();
+  AdvertManager::ResetStatics();
   ResetRecordStatics();
   eng::ResetStatics();
 }
