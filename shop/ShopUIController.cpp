@@ -19,6 +19,7 @@
 #include "quests/TutorialManager.h"
 #include "shop/AdsController.h"
 #include "shop/PackageStore.h"
+#include "shop/TicketInfoController.h"
 #include "shop/TicketPackageUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
@@ -272,13 +273,7 @@ void ShopUIController::GetFreeGemAds() {
 }
 
 void ShopUIController::AdsTicketSetting() {
-  const PlayerStat& p = UserData::GetPlayerData();
-  const bool show = p.isAdsGem && p.adsTicketNum > 0;
-  if (adsTicketCount) adsTicketCount->SetActive(show);
-  if (show && adsTicketText) {
-    const std::string text = X(p.adsTicketNum);
-    if (adsTicketText->text() != text) adsTicketText->SetText(text);
-  }
+  TicketInfoController::GetTicketInfo(UserData::GetPlayerData().isAdsGem, adsTicketCount, adsTicketText);
 }
 
 void ShopUIController::ShopSetting() {

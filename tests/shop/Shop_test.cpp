@@ -144,6 +144,23 @@ TEST_F(ShopTest, TheFreeGemsPayOncePerReadinessAndComeBackAfterTheirMinutes) {
   EXPECT_EQ(hud->remainFreeGemTime, TimeSpan::FromMinutes(table().gem_freetime()));
 }
 
+TEST_F(ShopTest, TheTicketBadgeShowsTheCountOnlyWhileTheFreeGemsAreOffered) {
+  eng::GameObject* badge = Part("gem_ads/adsTicketCount");
+  auto* text = Part("gem_ads/adsTicketCount/Text")->GetComponent<eng::Text>();
+  struct Case {
+    bool ready;
+    int tickets;
+    bool shown;
+  };
+  for (Case c : {Case{true, 0, false}, Case{true, 3, true}, Case{false, 3, false}, Case{true, 12, true}}) {
+    p().isAdsGem = c.ready;
+    p().adsTicketNum = c.tickets;
+    shop->ShopSetting();
+    EXPECT_EQ(badge->activeSelf(), c.shown) << c.ready << " " << c.tickets;
+    if (c.shown) EXPECT_EQ(text->text(), "x" + std::to_string(c.tickets));
+  }
+}
+
 TEST(ShopTimer, TheTimerShowsHoursMinutesSeconds) {
   EXPECT_EQ(ShopUIController::TimerText(0), "00:00:00");
   EXPECT_EQ(ShopUIController::TimerText(-5), "00:00:00");

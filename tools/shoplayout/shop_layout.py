@@ -7,6 +7,7 @@ usage: shop_layout.py OUTPUT.xml
 import sys
 
 CARD_W, CARD_H, GAP = 212, 452, 16
+VIEW_H = 520  # the scroll area's height (the window less its header and margins)
 # offer, icon, name key, card colours (bottom, top), kind: store package / gem / advert
 OFFERS = [
     ("gem_subscribe", "UI/Icons/premium", "Shop_premium_name", "#6B3FA8FF", "#B07FEAFF", "store"),
@@ -44,7 +45,7 @@ def card(i, offer, icon, name_key, c0, c1, kind):
     w('          <node name="%s" anchor="0,0.5" size="%d,%d" pos="%d,0">' % (offer, CARD_W, CARD_H, x))
     w('            <image color="#F7E6C0FF" top="#FFF6E0FF" radius="24" border="5" borderColor="#9C6A2CFF" '
       'shadow="10" shadowColor="#00000055" raycast="false"/>')
-    w('            <node name="Band" anchor="0.5,1" size="%d,176" pos="0,-8">' % (CARD_W - 16))
+    w('            <node name="Band" anchor="0.5,1" pivot="0.5,1" size="%d,176" pos="0,-8">' % (CARD_W - 16))
     w('              <image color="%s" top="%s" radius="18" raycast="false"/>' % (c0, c1))
     w('            </node>')
     w('            <node name="Name" anchor="0.5,1" size="%d,40" pos="0,-30">' % (CARD_W - 20))
@@ -148,7 +149,7 @@ def main():
         <node name="Scroll" stretch="22,24,22,96">
           <image color="#E2C48CFF" top="#F2DDB0FF" radius="22" border="2" borderColor="#C9A468FF"/>
           <scroll content="Content" horizontal="true" vertical="false"/>
-          <node name="Content" anchor="0,0.5" pivot="0,0.5" size="%d,%d">
+          <node name="Content" anchor="0,1" pivot="0,1" size="%d,%d">
 %s
           </node>
         </node>
@@ -164,7 +165,7 @@ def main():
     </node>
   </node>
 </layout>
-""" % (width, CARD_H + 40, cards)
+""" % (width, VIEW_H, cards)
     with open(sys.argv[1], "w") as f:
         f.write(xml)
 
