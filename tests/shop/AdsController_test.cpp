@@ -104,6 +104,27 @@ TEST_F(AdsControllerTest, WithNoAdvertTheWaitEndsInTheNoAdvertPopup) {
   EXPECT_GT(AdvertManager::Instance->rewardBasedLoadDelay, 5.0f);
 }
 
+TEST_F(AdsControllerTest, ALoadedAdvertThatFailsToShowClosesTheOverlayAndSaysSo) {
+  eng::SetDevice(&device);
+  game = std::make_unique<testenv::HeadlessGame>();
+  // A service whose card cannot be built: it loads, then fails at showing.
+  eng::AdvertHouse broken(eng::AdvertHouse::Fill::House, "NoSuchAdvertLayout");
+  eng::SetAdverts(&broken);
+  loading = eng::GameObject::Create("LoadingCanvas")->AddComponent<LoadingUIController>();
+  AdvertManager::GetSharedInstance();
+  game->Run(0.1);
+  ASSERT_TRUE(broken.IsLoaded(eng::AdvertKind::Rewarded));
+  Ask();
+  game->Run(0.5);
+  EXPECT_FALSE(loading->isEnabled);
+  EXPECT_TRUE(NoAdvertPopupShown());
+  EXPECT_FALSE(AdvertManager::IsAdsShow());
+  EXPECT_FALSE(AdvertManager::Instance->IsBusy()) << "the next request is heard";
+  EXPECT_EQ(watched, 0);
+  game.reset();
+  eng::SetAdverts(nullptr);
+}
+
 TEST_F(AdsControllerTest, ASecondRequestWhileOneIsOpenIsIgnored) {
   Start("house");
   Ask();
