@@ -30,7 +30,7 @@ std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
          "                 [--settings FILE] [--size WxH] [--time-server URL] [--fail-on-error-log]\n"
          "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json] [--fps N]\n"
-         "                 [--idle-fps N] [--msaa N]\n";
+         "                 [--idle-fps N] [--msaa N] [--store none|sandbox] [--ads house|none]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -119,6 +119,18 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
         return o;
       }
       o.msaa = static_cast<int>(n);
+    } else if (a == "--store") {
+      if (!take(o.store)) return o;
+      if (o.store != "none" && o.store != "sandbox") {
+        o.error = "--store takes none or sandbox, not '" + o.store + "'";
+        return o;
+      }
+    } else if (a == "--ads") {
+      if (!take(o.ads)) return o;
+      if (o.ads != "house" && o.ads != "none") {
+        o.error = "--ads takes house or none, not '" + o.ads + "'";
+        return o;
+      }
     } else if (a == "--size") {
       std::string v;
       if (!take(v)) return o;

@@ -18,6 +18,10 @@
 //   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
 //                        frame)
 //   --msaa N             samples of the multisampled frame (default 4; 0: none)
+//   --store MODE         the store: "none" (default: purchases are not available in this build)
+//                        or "sandbox" (test purchases, confirmed locally, nothing charged)
+//   --ads MODE           the adverts: "house" (default: the game's own card) or "none" (no fill:
+//                        every advert fails)
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ struct LaunchOptions {
   int fps = 0;            // 0: not given
   double idleFps = -1.0;  // < 0: not given
   int msaa = -1;          // < 0: not given (4)
+  std::string store = "none";
+  std::string ads = "house";
   bool help = false;
   bool failOnErrorLog = false;
   std::string error;  // non-empty: the command line was not understood

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "engine/AdvertService.h"
 #include "engine/CloudSlots.h"
 #include "engine/Device.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Settings.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -33,6 +35,8 @@ void ResetStatics() {
   Settings::SavingChanged().Clear();
   SetLocalNotifications(nullptr);
   SetCloudSlots(nullptr);
+  SetStore(nullptr);
+  SetAdverts(nullptr);
   SceneRegistry::Clear();
   Time::Reset();
   Canvas::ClearWorldCamera();

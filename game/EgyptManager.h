@@ -2,6 +2,7 @@
 // The application-wide manager, alive for the whole run: loads the player record and the data
 // tables once per launch and brings the process-wide services up.
 #include <memory>
+#include <string>
 
 #include "engine/PersistentSingleton.h"
 #include "engine/Routine.h"
@@ -16,6 +17,10 @@ class EgyptManager : public eng::PersistentSingleton<EgyptManager> {
   EgyptState& Balance() { return *balance_; }
   // The quest table is loaded, or there is none to wait for (no QuestXml).
   static bool QuestTableLoaded();
+
+  // Grants a package taken from the shop or its offers (once per completed store transaction),
+  // lets the window showing play its effect, refreshes the shop and saves.
+  static void PurchaseSuccess(const std::string& package);
 
   // Opens the store-review prompt after `delay` seconds.
   void ReviewRequestDelay(float delay);

@@ -25,6 +25,10 @@
 #include "player/AttendanceUIController.h"
 #include "player/DormantManager.h"
 #include "player/DormantUIController.h"
+#include "shop/PremiumPackageUIController.h"
+#include "shop/ShopUIController.h"
+#include "shop/SubscribeUIController.h"
+#include "shop/TicketPackageUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -89,6 +93,11 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
   AlertTextUIController::Create();
+  // The shop and its offers.
+  ShopUIController::Create();
+  TicketPackageUIController::Create();
+  PremiumPackageUIController::Create();
+  SubscribeUIController::Create();
   // The HUD, the reward effects and tapping.
   eng::GameObject* hud = IngameUIController::Create();
   UIFxController::Create();

@@ -6,6 +6,12 @@
 #include "player/DormantUIController.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
+#include "shop/AdvertManager.h"
+#include "shop/PackageStore.h"
+#include "shop/PremiumPackageUIController.h"
+#include "shop/ShopUIController.h"
+#include "shop/SubscribeUIController.h"
+#include "shop/TicketPackageUIController.h"
 #include "ui/AudioManager.h"
 #include "ui/CaptureUIController.h"
 #include "ui/LocalPushManager.h"
@@ -34,6 +40,13 @@ void ResetAllStatics() {
   DormantUIController::Instance = nullptr;
   AttendanceUIController::Instance = nullptr;
   AttendanceRewardUIController::Instance = nullptr;
+  ShopUIController::Instance = nullptr;
+  TicketPackageUIController::Instance = nullptr;
+  TicketPackageUIController::ResetStatics();
+  PremiumPackageUIController::Instance = nullptr;
+  SubscribeUIController::Instance = nullptr;
+  PackageStore::ResetStatics();
+  AdvertManager::ResetStatics();
   ResetRecordStatics();
   eng::ResetStatics();
 }

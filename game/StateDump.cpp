@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AdvertHouse.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/StoreJournal.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
@@ -19,6 +21,7 @@
 #include "player/PlayerStatJson.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
+#include "shop/TicketPackageUIController.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
 #include "ui/PopupUIController.h"
@@ -153,6 +156,26 @@ json Windows(json& popup) {
   return open;
 }
 
+// The shop's state: the offers the record holds and what the store and adverts did.
+json Shop() {
+  const PlayerStat& r = UserData::GetPlayerData();
+  json ads = nullptr;
+  if (auto* house = dynamic_cast<eng::AdvertHouse*>(eng::GetAdverts())) {
+    static const char* const kOutcomes[] = {"none", "completed", "skipped", "failed"};
+    ads = {{"showing", house->IsShowing()}, {"lastOutcome", kOutcomes[static_cast<int>(house->lastOutcome())]}};
+  }
+  int journal = 0;
+  for (const auto& [key, value] : eng::GetSettings().Snapshot())
+    if (key.rfind(eng::StoreJournal::kKeyPrefix, 0) == 0) ++journal;
+  return {{"isAdsGem", r.isAdsGem},
+          {"adsTicketNum", r.adsTicketNum},
+          {"isSubscribed", r.isSubscribed},
+          {"firstBuy", {r.isGemSmallFirstBuy, r.isGemMediumFirstBuy, r.isGemLargeFirstBuy, r.isGemSpecialFirstBuy}},
+          {"adsWatchedThisRun", TicketPackageUIController::adsCount},
+          {"storeTransactions", journal},
+          {"adverts", ads}};
+}
+
 }  // namespace
 
 void StateDump::Install(std::string path) {
@@ -177,6 +200,7 @@ std::string StateDump::ToJson() {
       {"camera", Camera()},
       {"openPanels", windows},
       {"popup", popup},
+      {"shop", Shop()},
   };
   return j.dump(2) + "\n";
 }

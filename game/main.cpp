@@ -20,6 +20,8 @@
 #include "game/SceneLoadManager.h"
 #include "game/StateDump.h"
 #include "player/TimeServer.h"
+#include "shop/AdvertManager.h"
+#include "shop/PackageStore.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
   eng::Resources::SetDataRoot(options.dataDir);
   ConnectStoredSettings(options.settingsFile);
   if (!options.timeServer.empty()) TimeServer::SetAddress(options.timeServer);
+  PackageStore::InstallDesktop(options.store);
+  AdvertManager::InstallDesktopService(options.ads);
   eng::Log::Info("data: " + options.dataDir + ", settings: " + options.settingsFile);
 
   eng::AppConfig config;

@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/SolarPowerManager.h"
 #include "player/GameServicesManager.h"
+#include "player/ServerClock.h"
 #include "player/UserData.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
@@ -216,9 +217,16 @@ void IngameUIController::FreeRewardTimers() {
   if (!s) return;
   const DateTime now(eng::GetDevice().LocalNowTicks());
   if (!p.isAdsGem) {
-    remainFreeGemTime = TimeSpan::FromMinutes(s->gem_freetime()) - (now - p.lastAdsGemTime);
-    // The shop's free-gem button follows when the shop window is built.
-    if (remainFreeGemTime < TimeSpan()) p.isAdsGem = true;
+    // The free gems run on server time (the device's while none is known); a stored time in the
+    // future (a clock set back) is brought to now, so it cannot hold the offer back longer.
+    const DateTime server = ServerClock::Now();
+    if (p.lastAdsGemTime > server) p.lastAdsGemTime = server;
+    remainFreeGemTime = TimeSpan::FromMinutes(s->gem_freetime()) - (server - p.lastAdsGemTime);
+    if (remainFreeGemTime < TimeSpan()) {
+      p.isAdsGem = true;
+      if (ShopUIController::Instance && ShopUIController::Instance->isShowing())
+        ShopUIController::Instance->GetFreeGemAds();
+    }
   }
   if (!p.isAdsGacha && !p.isAllAnimal) {
     remainFreeGachaTime = TimeSpan::FromMinutes(s->gacha_freetime()) - (now - p.lastAdsGachaTime);

@@ -33,13 +33,35 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(pace.fps, 30);
   EXPECT_DOUBLE_EQ(pace.idleFps, 0.0);
   EXPECT_EQ(pace.msaa, 0);
+  // The store refuses and the adverts are the house card unless told otherwise.
+  EXPECT_EQ(o.store, "none");
+  EXPECT_EQ(o.ads, "house");
+  auto services = eng::LaunchOptions::Parse({"--store", "sandbox", "--ads=none"});
+  EXPECT_TRUE(services.error.empty()) << services.error;
+  EXPECT_EQ(services.store, "sandbox");
+  EXPECT_EQ(services.ads, "none");
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"},    {"--seconds", "soon"}, {"--seconds", "-1"},    {"--size", "big"},
-      {"--bogus"},      {"--screenshot="},     {"--script"},           {"--script="},
-      {"--dump-state"}, {"--script-out="},     {"--fps", "0"},         {"--fps", "29.5"},
-      {"--fps"},        {"--idle-fps", "-2"},  {"--idle-fps", "slow"}, {"--msaa", "3"},
-      {"--msaa"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seconds"},
+                                                     {"--seconds", "soon"},
+                                                     {"--seconds", "-1"},
+                                                     {"--size", "big"},
+                                                     {"--bogus"},
+                                                     {"--screenshot="},
+                                                     {"--script"},
+                                                     {"--script="},
+                                                     {"--dump-state"},
+                                                     {"--script-out="},
+                                                     {"--fps", "0"},
+                                                     {"--fps", "29.5"},
+                                                     {"--fps"},
+                                                     {"--idle-fps", "-2"},
+                                                     {"--idle-fps", "slow"},
+                                                     {"--msaa", "3"},
+                                                     {"--msaa"},
+                                                     {"--store", "real"},
+                                                     {"--store"},
+                                                     {"--ads", "some"},
+                                                     {"--ads"}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 

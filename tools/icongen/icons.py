@@ -753,12 +753,73 @@ def fx_ring():
                '<circle cx="32" cy="32" r="14" fill="url(#glow)"/>', 64, 64)
 
 
+def small_gem(cx, cy, r, style=None):
+    """A little cut gem for piles (the gem icon's shape at radius r)."""
+    st = style or T
+    pts = [(cx, cy - r), (cx + 0.72 * r, cy - 0.45 * r), (cx + 0.72 * r, cy + 0.35 * r), (cx, cy + r),
+           (cx - 0.72 * r, cy + 0.35 * r), (cx - 0.72 * r, cy - 0.45 * r)]
+    body = poly(pts, "url(#turq)", st)
+    body += poly([(cx, cy - r), (cx + 0.72 * r, cy - 0.45 * r), (cx, cy - 0.1 * r), (cx - 0.72 * r, cy - 0.45 * r)],
+                 "#B8F0EB", st)
+    return body
+
+
+def gem_pouch():
+    """A leather pouch tied at the neck, gems spilling over its mouth."""
+    body = shadow(64, 118, 40, 6)
+    body += f'<path d="M40,52 C22,70 24,110 64,110 C104,110 106,70 88,52 Z" fill="url(#mud)" {S}/>'
+    body += f'<path d="M42,52 C50,46 78,46 86,52" fill="none" {S}/>'
+    body += f'<path d="M46,58 C56,64 72,64 82,58" fill="none" stroke="{GOLD}" stroke-width="5" stroke-linecap="round"/>'
+    body += small_gem(50, 38, 14) + small_gem(78, 36, 14) + small_gem(64, 28, 16)
+    body += shine("M36,76 C36,66 40,60 44,58") + star(98, 26, 9)
+    return svg(body)
+
+
+def gem_chest():
+    """An open chest heaped with gems."""
+    body = shadow(64, 118, 48, 6)
+    body += small_gem(44, 46, 14) + small_gem(84, 46, 14) + small_gem(64, 38, 17) + small_gem(54, 56, 10) + \
+        small_gem(76, 56, 10)
+    body += f'<path d="M18,30 H110 L104,58 H24 Z" fill="url(#mud)" {S} transform="translate(0,-6) rotate(-8 64 30)"/>'
+    body += f'<rect x="20" y="60" width="88" height="48" rx="6" fill="url(#mud)" {S}/>'
+    body += f'<rect x="20" y="60" width="88" height="12" fill="url(#gold)" {T}/>'
+    body += f'<rect x="56" y="66" width="16" height="22" rx="3" fill="url(#gold)" {T}/>'
+    body += f'<path d="M34,60 V108 M94,60 V108" stroke="{GOLD}" stroke-width="5"/>'
+    body += star(104, 30, 10) + star(24, 40, 6, op=0.7)
+    return svg(body)
+
+
+def premium():
+    """The premium pass: a pharaoh's crown of gold and lapis over a gem."""
+    body = shadow(64, 118, 40, 6)
+    body += f'<path d="M22,84 L28,40 L46,60 L64,28 L82,60 L100,40 L106,84 Z" fill="url(#gold)" {S}/>'
+    body += f'<rect x="22" y="84" width="84" height="18" rx="5" fill="url(#lapis)" {S}/>'
+    body += "".join(f'<circle cx="{x}" cy="93" r="4" fill="{GOLD}" {T}/>' for x in (38, 64, 90))
+    body += small_gem(64, 66, 12)
+    body += f'<circle cx="28" cy="40" r="6" fill="url(#red)" {T}/><circle cx="100" cy="40" r="6" fill="url(#red)" {T}/>'
+    body += f'<circle cx="64" cy="26" r="7" fill="url(#red)" {T}/>'
+    body += star(104, 20, 9) + shine("M30,78 L34,50")
+    return svg(body)
+
+
+def advert():
+    """A rewarded advert: a screen with a play mark."""
+    body = shadow(64, 116, 44, 6)
+    body += f'<rect x="14" y="24" width="100" height="74" rx="12" fill="url(#lapis)" {S}/>'
+    body += f'<rect x="24" y="34" width="80" height="54" rx="6" fill="#8FC3F2" {T}/>'
+    body += f'<path d="M54,46 L80,61 L54,76 Z" fill="url(#gold)" {T}/>'
+    body += f'<path d="M52,98 L46,112 H82 L76,98" fill="url(#grey)" {T}/>'
+    body += shine("M28,38 H70")
+    return svg(body)
+
+
 ICONS = {
     "gold": gold, "solar": solar, "gem": gem, "ticket": ticket, "festival": festival,
     "autotap": autotap, "shop": shop, "mission": mission, "settings": settings,
     "animal_list": animal_list, "building_list": building_list, "capture": capture,
     "achievement": achievement, "pigeon": pigeon, "dormant_gold": dormant_gold, "notice": notice,
     "close": close, "check": check,
+    "gem_pouch": gem_pouch, "gem_chest": gem_chest, "premium": premium, "advert": advert,
     "hammer": hammer,
     "village": village, "pyramid": pyramid,
     # special buildings, by SpecialBuildingType
