@@ -49,7 +49,7 @@ def rewards(state):
 
 
 def run_with_server(run, name, script, *fixture):
-    base.fixture(run, name, *fixture)
+    base.fixture(run, name, *(fixture + ("--no-attendance-due",)))
     server, url = time_server()
     try:
         return run.run(name, script, extra=("--time-server", url, "--fail-on-error-log"), timeout=280)

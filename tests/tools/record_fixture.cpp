@@ -1,12 +1,13 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
 //                         [--gems N] [--autotap SECONDS] [--night] [--nile-due] [--exit-time TEXT]
-//                         [--attendance N]
+//                         [--attendance N] [--no-attendance-due]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/Device.h"
 #include "engine/Settings.h"
 #include "player/UserData.h"
 
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
     } else if (a == "--exit-time" && next) {
       // The stored exit time of the offline reward, as the game writes it ("MM/dd/yyyy HH:mm:ss").
       settings.SetString("ExitTime", argv[++i]);
+    } else if (a == "--no-attendance-due") {
+      // Today's gift taken (dated a day ahead, so no midnight or zone can make it due).
+      p.attendanceDay =
+          DateTime(eng::GetDevice().UtcNowTicks() + eng::GetDevice().UtcOffsetTicks(eng::GetDevice().UtcNowTicks()))
+              .Date()
+              .AddDays(1);
     } else if (a == "--attendance" && next) {
       p.attendanceCount = std::atoi(argv[++i]);  // the next attendance gift, 1 to 5
     } else {
