@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
+#include "game/TimedRewardZone.h"
 #include "player/HomingPigeon.h"
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
@@ -54,6 +55,8 @@ HomingPigeon* HomingPigeonController::Slot(int index) {
 
 void HomingPigeonController::Awake() {
   if (noti) noti->SetActive(false);
+  zoneSub_ = TimeServer::Instance().serverTimeRetrieved.Subscribe([] { TimedRewardZone::Settle(); });
+  if (ServerClock::IsServerTime()) TimedRewardZone::Settle();
 }
 
 void HomingPigeonController::Initialized() {

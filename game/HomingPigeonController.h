@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "core/GameTypes.h"
+#include "engine/Event.h"
 #include "engine/SingletonBehaviour.h"
 
 namespace eng {
@@ -55,4 +56,6 @@ class HomingPigeonController : public eng::SingletonBehaviour<HomingPigeonContro
   // The return times on the list, per slot (0: none); a pigeon flying without one is registered
   // when it is next looked at.
   std::array<int64_t, kSlots> registered_{};
+  // Each server-time read settles a change of time zone (TimedRewardZone).
+  eng::Event<>::Subscription zoneSub_;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/UILayout.h"
 #include "game/GameManager.h"
 #include "game/ShipAnimationController.h"
+#include "game/TimedRewardZone.h"
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
@@ -123,6 +124,8 @@ void NileRewardController::Start() {
   } else {
     GetShipUI();
   }
+  zoneSub_ = TimeServer::Instance().serverTimeRetrieved.Subscribe([] { TimedRewardZone::Settle(); });
+  if (ServerClock::IsServerTime()) TimedRewardZone::Settle();
   if (p.nextNileRewardTime.has_value()) {
     eng::Log::Debug("Nile Reward Ship AddRewardEvent");
     TimeServer::Instance().AddEventList(*p.nextNileRewardTime, nullptr);

@@ -10,6 +10,7 @@
 #include "core/DateTime.h"
 #include "core/GameTypes.h"
 #include "core/Ulimf.h"
+#include "engine/Event.h"
 #include "engine/SingletonBehaviour.h"
 
 namespace eng {
@@ -56,4 +57,6 @@ class NileRewardController : public eng::SingletonBehaviour<NileRewardController
   // The first schedule, or one brought back from a server time that had run far ahead.
   void Schedule();
   std::string shownTimer_;
+  // Each server-time read settles a change of time zone (TimedRewardZone).
+  eng::Event<>::Subscription zoneSub_;
 };

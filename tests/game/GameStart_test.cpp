@@ -293,7 +293,9 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   EXPECT_TRUE(ToastPopupUIController::Instance->isShow);
   EXPECT_TRUE(WorldUIController::Instance->isPigeonIcon);
   EXPECT_FALSE(gm->iconsShown());
-  EXPECT_EQ(TimeServer::Instance().serverTimeRetrieved.ListenerCount(), 0u);
+  // The ship and the pigeons listen from their start (time-zone changes); the game manager not yet.
+  const std::size_t listeners = TimeServer::Instance().serverTimeRetrieved.ListenerCount();
+  EXPECT_EQ(listeners, 2u);
   Run(1.0);
   steps = StartSteps();
   EXPECT_EQ(steps.back(), "SubscribeUIController.GetReward");
@@ -305,7 +307,7 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   EXPECT_EQ(iconShow, (std::vector<std::string>{"AutoTapManager.GameStartAutoTapSetting",
                                                 "WorldUIController.DormantGoldIcon(true)"}));
   EXPECT_TRUE(WorldUIController::Instance->isDormantGoldIcon);
-  EXPECT_EQ(TimeServer::Instance().serverTimeRetrieved.ListenerCount(), 1u);
+  EXPECT_EQ(TimeServer::Instance().serverTimeRetrieved.ListenerCount(), listeners + 1);
   // The resume action: an advert's return leaves the offline reward alone but clears the flag.
   AdvertManager::GetSharedInstance()->isAdsShow = true;
   WorldUIController::Instance->isDormantGoldIcon = false;

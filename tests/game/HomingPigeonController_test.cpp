@@ -81,6 +81,12 @@ const FlightCase kFlightCases[] = {
      HomingPigeonDir::Send},
     {"TimeZoneChanged", [](PigeonTest& t) { t.clock.device.SetUtcOffset(9 * testenv::RewardClock::kHour); },
      HomingPigeonDir::Send},
+    {"TimeZoneChangedAndReadAgain",
+     [](PigeonTest& t) {
+       t.clock.device.SetUtcOffset(9 * testenv::RewardClock::kHour);
+       t.clock.Read(t.game);
+     },
+     HomingPigeonDir::Send},
     {"ServerUnreachableWhenDue",
      [](PigeonTest& t) {
        t.clock.Lose(t.game);

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ShipAnimationController.h"
+#include "game/TimedRewardZone.h"
 #include "player/UserData.h"
 #include "tests/game/RewardClock.h"
 #include "ui/ShipRewardUIController.h"
@@ -84,6 +85,18 @@ const ClockCase kClockCases[] = {
     {"DeviceClockBackADay", -5.0, [](NileTest& t) { t.clock.device.SetUtcNow(t.clock.device.UtcNowTicks() - kDay); },
      true},
     {"TimeZoneChanged", 60.0, [](NileTest& t) { t.clock.device.SetUtcOffset(9 * testenv::RewardClock::kHour); }, false},
+    {"TimeZoneChangedAndReadAgain", 60.0,
+     [](NileTest& t) {
+       t.clock.device.SetUtcOffset(9 * testenv::RewardClock::kHour);
+       t.clock.Read(t.game);
+     },
+     false},
+    {"TimeZoneMovedBackAndReadAgain", -5.0,
+     [](NileTest& t) {
+       t.clock.device.SetUtcOffset(-9 * testenv::RewardClock::kHour);
+       t.clock.Read(t.game);
+     },
+     true},
     {"ServerUnreachable", -5.0, [](NileTest& t) { t.clock.Lose(t.game); }, false},
     {"ServerAnswersAgain", -5.0,
      [](NileTest& t) {
@@ -103,6 +116,7 @@ const ClockCase kClockCases[] = {
 TEST_P(NileClockTable, ArrivalFollowsServerTimeOnly) {
   const ClockCase& c = GetParam();
   P().nextNileRewardTime = kT0 + TimeSpan::FromSeconds(c.dueIn);
+  TimedRewardZone::Settle();  // the session that wrote the time noted its zone
   // The clocks change while the game is away; then the scene starts.
   c.change(*this);
   MakeNile();

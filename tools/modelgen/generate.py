@@ -26,7 +26,8 @@ VILLAGE_NAMES = ["Neo_Abydos", "Luxor", "Elephantine", "Memphis", "Nekhen", "Iun
 VILLAGE_UV = [(-9, -18), (9, -18), (-17, -9), (17, -9), (-9, -28), (9, -28), (-27, -20), (27, -20), (-27, -3), (27, -3)]
 SPECIAL_UV = [(-18, -27), (18, -28), (-9, -6), (9, -6), (-17, 3), (-27, 13), (17, 3), (26, 13), (-14, 16), (0, -7), (14, 16)]
 PYRAMID_UV = (0, 8)
-SHIP_DOCK_U = 9.5
+# The port sits down-river from the map's middle, where the start view shows it beside the top bar.
+SHIP_DOCK_U = 39.5
 SHIP_V = 25.6
 
 
@@ -219,9 +220,9 @@ def build_scene():
                             ]))
     objs.append(obj("SpecialBuildingContainer", components={"SpecialBuildingContainer": {}}, children=specials))
 
-    sx, sz = W(-90, SHIP_V)
-    arrive = [[0.0, -90.0], [6.0, -12.0], [9.0, SHIP_DOCK_U - 1.0], [10.0, SHIP_DOCK_U]]
-    depart = [[0.0, SHIP_DOCK_U], [2.0, SHIP_DOCK_U + 3.0], [10.0, 100.0]]
+    sx, sz = W(SHIP_DOCK_U - 99.5, SHIP_V)
+    arrive = [[0.0, SHIP_DOCK_U - 99.5], [6.0, SHIP_DOCK_U - 21.5], [9.0, SHIP_DOCK_U - 1.0], [10.0, SHIP_DOCK_U]]
+    depart = [[0.0, SHIP_DOCK_U], [2.0, SHIP_DOCK_U + 3.0], [10.0, SHIP_DOCK_U + 90.5]]
 
     def keys(track):
         return [[t] + r3((W(u, SHIP_V)[0], -0.12, W(u, SHIP_V)[1])) for (t, u) in track]
@@ -231,8 +232,9 @@ def build_scene():
             components={"ShipAnimationController": {
                 "arrivedClip": {"name": "Ship_Arrived", "length": 10.0, "position": keys(arrive), "event": "ShipArrived"},
                 "departClip": {"name": "Ship_Depart", "length": 10.0, "position": keys(depart)}}}),
-        obj("ShipComing", position=pos_uv(SHIP_DOCK_U - 4, 21.5, 2.5)),
-        obj("ShipArrived", position=pos_uv(SHIP_DOCK_U, SHIP_V, 4.0)),
+        # The markers low over the water, so they stay inside the view.
+        obj("ShipComing", position=pos_uv(SHIP_DOCK_U - 4, 21.5, 1.8)),
+        obj("ShipArrived", position=pos_uv(SHIP_DOCK_U, SHIP_V, 2.6)),
     ]))
 
     # Animals: each on its own waypoint path in open ground; the crocodile's path runs into the river.
