@@ -27,6 +27,10 @@
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
 #include "ui/UIFxController.h"
+#include "ui/ToastPopupUIController.h"
+#include "world/BuildingListUIController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
 
 namespace GameScenes {
@@ -78,6 +82,10 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
+  SpecialBuildUIController::Create();
+  PyramidUpgradeUIController::Create();
+  BuildingListUIController::Create();
+  ToastPopupUIController::Create();
   AlertTextUIController::Create();
   // The HUD, the reward effects and tapping.
   IngameUIController::Create();
