@@ -225,12 +225,11 @@ void BuildingListUIController::VillageTab() {
 
 void BuildingListUIController::Band(eng::ScrollRect* view, const std::vector<eng::GameObject*>& rows,
                                     eng::GameObject* top, eng::GameObject* bottom) {
-  if (!view || !view->content || !top || !bottom) return;
-  // Rows in the scroll view's frame: their place in the content plus the content's offset.
-  const float offset = view->content->transform().localPosition().y;
-  const float hi = top->transform().localPosition().y;
-  const float lo = bottom->transform().localPosition().y;
-  for (eng::GameObject* row : rows) Show(row, InBand(row->transform().localPosition().y + offset, lo, hi));
+  if (!view || !top || !bottom) return;
+  // Compared where they are drawn: a row's place depends on the content's scroll offset.
+  const float hi = top->transform().position().y;
+  const float lo = bottom->transform().position().y;
+  for (eng::GameObject* row : rows) Show(row, InBand(row->transform().position().y, lo, hi));
 }
 
 void BuildingListUIController::SpecialScrollView() { Band(specialScrollView, specialObject, special_top, special_bottom); }
