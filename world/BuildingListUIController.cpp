@@ -1,5 +1,6 @@
 #include "world/BuildingListUIController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/EgyptState.h"
@@ -110,6 +111,7 @@ void BuildingListUIController::Awake() {
     specialObject.push_back(row);
     auto* c = row->AddComponent<ListBuildingItemController>();
     c->type = static_cast<SpecialBuildingType>(t);
+    c->Wire();
     specialList.push_back(c);
   }
   for (int t = 0; t < static_cast<int>(VillageType::Count); ++t) {
@@ -119,6 +121,7 @@ void BuildingListUIController::Awake() {
     villageObject.push_back(row);
     auto* c = row->AddComponent<ListVillageItemController>();
     c->type = static_cast<VillageType>(t);
+    c->Wire();
     villageList.push_back(c);
   }
   if (specialScrollView)
@@ -227,9 +230,20 @@ void BuildingListUIController::Band(eng::ScrollRect* view, const std::vector<eng
                                     eng::GameObject* top, eng::GameObject* bottom) {
   if (!view || !top || !bottom) return;
   // Compared where they are drawn: a row's place depends on the content's scroll offset.
-  const float hi = top->transform().position().y;
-  const float lo = bottom->transform().position().y;
-  for (eng::GameObject* row : rows) Show(row, InBand(row->transform().position().y, lo, hi));
+  // The height of an element's pivot in the scroll view's own frame.
+  eng::GameObject* frame = view->gameObject();
+  auto y = [frame](eng::GameObject* g) {
+    glm::mat4 m(1.0f);
+    for (eng::GameObject* at = g; at && at != frame; at = at->parent()) {
+      auto* rt = at->GetComponent<eng::RectTransform>();
+      if (!rt) break;
+      m = rt->LocalFrame() * m;
+    }
+    return (m * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)).y;
+  };
+  const float a = y(top), b = y(bottom);
+  const float lo = std::min(a, b), hi = std::max(a, b);
+  for (eng::GameObject* row : rows) Show(row, InBand(y(row), lo, hi));
 }
 
 void BuildingListUIController::SpecialScrollView() { Band(specialScrollView, specialObject, special_top, special_bottom); }

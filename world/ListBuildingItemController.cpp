@@ -46,7 +46,9 @@ BuildingController* Building(SpecialBuildingType type) {
 
 }  // namespace
 
-void ListBuildingItemController::Awake() {
+void ListBuildingItemController::Wire() {
+  if (wired_) return;
+  wired_ = true;
   eng::GameObject* r = gameObject();
   buildButton = At<eng::Button>(r, kLayout, "BuildButton");
   maxLevelButton = At<eng::Button>(r, kLayout, "MaxLevel");

@@ -40,5 +40,11 @@ class ListBuildingItemController : public eng::Behaviour {
   Building_Direction Direction() const;
   int Level() const;
 
-  void Awake() override;
+  // Finds the row's parts and binds its buttons (once; the list calls it when it makes the row,
+  // since a row of a hidden tab does not wake before it is first shown).
+  void Wire();
+  void Awake() override { Wire(); }
+
+ private:
+  bool wired_ = false;
 };

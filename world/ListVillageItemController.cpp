@@ -36,7 +36,9 @@ int UnlockLevel(VillageType type) {
 
 }  // namespace
 
-void ListVillageItemController::Awake() {
+void ListVillageItemController::Wire() {
+  if (wired_) return;
+  wired_ = true;
   eng::GameObject* r = gameObject();
   buildButton = At<eng::Button>(r, kLayout, "BuildButton");
   maxLevelButton = At<eng::Button>(r, kLayout, "MaxLevel");
