@@ -14,17 +14,17 @@
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
 #include "game/GameManager.h"
+#include "game/SolarPowerManager.h"
+#include "game/TapRewardManager.h"
 #include "player/PlayerStatJson.h"
 #include "player/UserData.h"
 #include "ui/LocalizationTextSetting.h"
-#include "game/SolarPowerManager.h"
-#include "game/TapRewardManager.h"
 #include "ui/PanelController.h"
+#include "ui/PopupUIController.h"
 #include "ui/ToastPopupUIController.h"
 #include "world/BuildingController.h"
 #include "world/PyramidController.h"
 #include "world/SpecialBuildingContainer.h"
-#include "ui/PopupUIController.h"
 
 using nlohmann::json;
 
@@ -132,7 +132,7 @@ json World() {
       if (!b) continue;
       const char* view = b->buildingObject && b->buildingObject->activeSelf()         ? "building"
                          : b->constructorObject && b->constructorObject->activeSelf() ? "construction"
-                                                                                       : "sand";
+                                                                                      : "sand";
       views.push_back({{"type", static_cast<int>(b->buildingType)},
                        {"view", view},
                        {"isBuildDirect", b->isBuildDirect},
@@ -140,8 +140,7 @@ json World() {
     }
     w["specialBuildings"] = views;
   }
-  if (SolarPowerManager* s = SolarPowerManager::Instance)
-    w["solarPerSecond"] = Ulimf::UlimfToString(s->SolarAmount());
+  if (SolarPowerManager* s = SolarPowerManager::Instance) w["solarPerSecond"] = Ulimf::UlimfToString(s->SolarAmount());
   if (TapRewardManager* t = TapRewardManager::Instance) w["tapReward"] = Ulimf::UlimfToString(t->tapReward);
   if (ToastPopupUIController* t = ToastPopupUIController::Instance) {
     json info = nullptr;

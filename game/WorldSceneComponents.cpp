@@ -61,8 +61,8 @@ void RegisterWorldSceneComponents() {
       for (const json& path : s["villageObject"])
         if (path.is_string()) v->villageObjectPaths.push_back(path.get<std::string>());
   });
-  eng::SceneLoader::RegisterComponent("SpecialBuildingContainer",
-                                      [](eng::GameObject& g, const json&) { g.AddComponent<SpecialBuildingContainer>(); });
+  eng::SceneLoader::RegisterComponent(
+      "SpecialBuildingContainer", [](eng::GameObject& g, const json&) { g.AddComponent<SpecialBuildingContainer>(); });
   eng::SceneLoader::RegisterComponent("BuildingController", [](eng::GameObject& g, const json& s) {
     g.AddComponent<BuildingController>()->buildingType = static_cast<SpecialBuildingType>(s.value("type", -1));
   });

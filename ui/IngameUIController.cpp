@@ -19,8 +19,8 @@
 #include "ui/IngameAnchorUIController.h"
 #include "ui/SafeAreaHelper.h"
 #include "ui/ToastPopupUIController.h"
-#include "world/BuildingListUIController.h"
 #include "ui/WorldUIController.h"
+#include "world/BuildingListUIController.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/EgyptState.h"
 #include "core/EgyptUpgradeController.h"
 #include "engine/Tweens.h"
-#include "engine/ui/UIAnimator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
 #include "game/GameManager.h"
 #include "game/LongTapController.h"
@@ -167,8 +167,8 @@ std::optional<ToastPopupUIController::ToastInfo> ToastPopupUIController::PickPro
   // 3. The first village to build whose (common) price the gold covers, a free one included.
   if (villages)
     for (VillageType t : villageBuildTypeList)
-      if (gold >= villages->GetBuildPrice()) return ToastInfo{ToastType::Village_Build, 1, static_cast<int>(t),
-                                                              villages->GetBuildPrice(), Ulimf()};
+      if (gold >= villages->GetBuildPrice())
+        return ToastInfo{ToastType::Village_Build, 1, static_cast<int>(t), villages->GetBuildPrice(), Ulimf()};
   // 4. The most expensive affordable monument upgrade (the earlier entry on a tie).
   if (specials) {
     std::optional<SpecialBuildingType> best;
@@ -291,7 +291,8 @@ void ToastPopupUIController::ShowProposal(const ToastInfo& info) {
     if (kind == ToastType::Village_Build && info.goldPrice.IsZero())
       SetKey(singleCostText, "Button_freebuild");
     else
-      SetText(singleCostText, Ulimf::UlimfToString(kind == ToastType::Village_Build ? info.goldPrice : info.solarPrice));
+      SetText(singleCostText,
+              Ulimf::UlimfToString(kind == ToastType::Village_Build ? info.goldPrice : info.solarPrice));
     Paint(singleCostText, look);
   } else {
     SetText(doubleGoldText, Ulimf::UlimfToString(info.goldPrice));
@@ -333,10 +334,9 @@ void ToastPopupUIController::GetUpgrade() {
           SpecialBuildUIController::Instance->OpenUI(b);
       break;
     case ToastType::Village_Upgrade: {
-      VillageController* v =
-          AllVillageContainer::Instance
-              ? AllVillageContainer::Instance->GetVillageCont(static_cast<VillageType>(info.type))
-              : nullptr;
+      VillageController* v = AllVillageContainer::Instance
+                                 ? AllVillageContainer::Instance->GetVillageCont(static_cast<VillageType>(info.type))
+                                 : nullptr;
       const VillageState* s = p.villageState.Find(static_cast<VillageType>(info.type));
       if (!v || !s || s->level >= VillageMax()) break;
       toastDir_ = ToastDirection::Progress;

@@ -287,7 +287,7 @@ void BuildingController::Tick(float dt) {
   if (isBuildDirect && timeSliderGauge) {
     const float target = static_cast<float>(sliderFillCount) / static_cast<float>(kBuildSeconds - 1);
     const float t = std::clamp(dt, 0.0f, 1.0f);
-    timeSliderGauge->fillAmount = std::clamp(timeSliderGauge->fillAmount + (target - timeSliderGauge->fillAmount) * t,
-                                             0.0f, 1.0f);
+    timeSliderGauge->fillAmount =
+        std::clamp(timeSliderGauge->fillAmount + (target - timeSliderGauge->fillAmount) * t, 0.0f, 1.0f);
   }
 }

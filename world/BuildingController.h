@@ -31,8 +31,8 @@ class BuildingController : public eng::Behaviour {
   eng::Image* timeSliderGauge = nullptr;         // its fill, "Canvas/Time_Left/Image_Full"
   eng::Button* hammerButton = nullptr;
   bool isBuildableIconShow = false;
-  bool isBuildDirect = false;  // its build sequence is playing
-  bool isBuildable = true;     // a buildable plot may be built (its hammer is offered)
+  bool isBuildDirect = false;   // its build sequence is playing
+  bool isBuildable = true;      // a buildable plot may be built (its hammer is offered)
   Ulimf goldPrice, solarPrice;  // build price
   Ulimf upgradePrice;           // solar price of the next level
   int sliderFillCount = 0;      // seconds of the build progress shown

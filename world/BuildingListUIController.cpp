@@ -105,8 +105,8 @@ void BuildingListUIController::Awake() {
     if (pyramid_maxLevelButton) pyramid_maxLevelButton->onClick.AddListener([this] { OnPyramidMaxLevel(); });
   }
   for (int t = 0; t < static_cast<int>(SpecialBuildingType::Count); ++t) {
-    eng::GameObject* row =
-        AddRow(specialScrollContent, "ListBuildingRow", -kPyramidRowHeight - kRowHeight * (static_cast<float>(t) + 0.5f));
+    eng::GameObject* row = AddRow(specialScrollContent, "ListBuildingRow",
+                                  -kPyramidRowHeight - kRowHeight * (static_cast<float>(t) + 0.5f));
     if (!row) continue;
     specialObject.push_back(row);
     auto* c = row->AddComponent<ListBuildingItemController>();
@@ -115,8 +115,7 @@ void BuildingListUIController::Awake() {
     specialList.push_back(c);
   }
   for (int t = 0; t < static_cast<int>(VillageType::Count); ++t) {
-    eng::GameObject* row =
-        AddRow(villageScrollContent, "ListVillageRow", -kRowHeight * (static_cast<float>(t) + 0.5f));
+    eng::GameObject* row = AddRow(villageScrollContent, "ListVillageRow", -kRowHeight * (static_cast<float>(t) + 0.5f));
     if (!row) continue;
     villageObject.push_back(row);
     auto* c = row->AddComponent<ListVillageItemController>();
@@ -246,8 +245,12 @@ void BuildingListUIController::Band(eng::ScrollRect* view, const std::vector<eng
   for (eng::GameObject* row : rows) Show(row, InBand(y(row), lo, hi));
 }
 
-void BuildingListUIController::SpecialScrollView() { Band(specialScrollView, specialObject, special_top, special_bottom); }
-void BuildingListUIController::VillageScrollView() { Band(villageScrollView, villageObject, village_top, village_bottom); }
+void BuildingListUIController::SpecialScrollView() {
+  Band(specialScrollView, specialObject, special_top, special_bottom);
+}
+void BuildingListUIController::VillageScrollView() {
+  Band(villageScrollView, villageObject, village_top, village_bottom);
+}
 
 void BuildingListUIController::PyramidSetting() {
   const int level = Level();
@@ -325,7 +328,8 @@ void BuildingListUIController::RedDots() {
   for (ListVillageItemController* v : villageList) {
     const Building_Direction d = v->Direction();
     if (d == Building_Direction::Lock) continue;
-    if (d == Building_Direction::Build_Complete && v->Level() >= (EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1))
+    if (d == Building_Direction::Build_Complete &&
+        v->Level() >= (EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1))
       continue;
     if (p.CurrentGold() >= v->goldPrice && p.CurrentSolar() >= v->solarPrice) isVillageRedDot = true;
   }

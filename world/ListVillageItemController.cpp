@@ -114,8 +114,7 @@ void ListVillageItemController::Setting() {
     case Building_Direction::Build_Complete:
       SetText(levelText, "Lv." + std::to_string(level));
       if (max) {
-        SetKey(productText, "Time_persec",
-               Ulimf::UlimfToString(all ? all->GetVillageGoldProduction(type) : Ulimf()));
+        SetKey(productText, "Time_persec", Ulimf::UlimfToString(all ? all->GetVillageGoldProduction(type) : Ulimf()));
         if (longTapCont) longTapCont->StopLongTap();
       } else {
         VillageController* v = all ? all->GetVillageCont(type) : nullptr;

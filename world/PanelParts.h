@@ -44,8 +44,7 @@ inline void Show(eng::GameObject* g, bool on) {
 }
 
 // Sets a localised text's key and fills its "*" (and "@") when given.
-inline void SetKey(eng::Text* text, const std::string& key, const std::string& star = {},
-                   const std::string& at = {}) {
+inline void SetKey(eng::Text* text, const std::string& key, const std::string& star = {}, const std::string& at = {}) {
   if (!text) return;
   if (auto* loc = text->gameObject()->GetComponent<LocalizationTextSetting>()) {
     loc->ChangeKey(key);
@@ -71,7 +70,7 @@ inline void SetSprite(eng::Image* image, std::string_view name) {
 
 // The picture of a special building ("UI/Icons/building_<n>_<name>").
 inline std::string BuildingSprite(SpecialBuildingType type) {
-  static constexpr const char* kNames[] = {"PigeonHouse", "Hotel", "TutankHamen", "Store", "LuxorTemple", "AbuSimbel",
+  static constexpr const char* kNames[] = {"PigeonHouse", "Hotel", "TutankHamen", "Store",  "LuxorTemple", "AbuSimbel",
                                            "Bank",        "Eduf",  "Karnak",      "Sphinx", "Ra"};
   const int t = static_cast<int>(type);
   if (t < 0 || t >= static_cast<int>(SpecialBuildingType::Count)) return "UI/Icons/pyramid";

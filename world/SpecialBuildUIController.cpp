@@ -159,8 +159,7 @@ void SpecialBuildUIController::NpcScriptSetting() {
 void SpecialBuildUIController::PanelSetting() {
   if (!selectBuilding) return;
   const int t = static_cast<int>(selectType);
-  if (buildingImage)
-    buildingImage->sprite = BuildingSprite(selectType);
+  if (buildingImage) buildingImage->sprite = BuildingSprite(selectType);
   isUpgrade = false;
   Paint(hotel_productText, kWhite);
   Paint(other_solarProductText, kWhite);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "player/ServerClock.h"
-#include "world/PanelParts.h"
 #include "tests/world/BuildingWorld.h"
+#include "world/PanelParts.h"
 
 namespace {
 

@@ -154,7 +154,8 @@ TEST_F(ToastTest, HoldingBuysUntilTheMoneyRunsOut) {
 TEST_F(ToastTest, EverythingDoneHidesTheToastForGood) {
   P().currentPyramidLevel = Pyramid_Level::Pyramid_Level_8;
   for (int v = 0; v < 10; ++v) SetBuilt(static_cast<VT>(v), table_->lv_village_max());
-  for (int b = 0; b < 11; ++b) SetSpecial(static_cast<ST>(b), Building_Direction::Build_Complete, table_->lv_building_max());
+  for (int b = 0; b < 11; ++b)
+    SetSpecial(static_cast<ST>(b), Building_Direction::Build_Complete, table_->lv_building_max());
   BuildWorld();
   Purse(Big(), Big());
   T()->ShowToastPopup(true);
