@@ -40,7 +40,11 @@
 #include "ui/SaveProblemNotice.h"
 #include "ui/ShipRewardUIController.h"
 #include "ui/TimeFestaUIController.h"
+#include "ui/ToastPopupUIController.h"
 #include "ui/UIFxController.h"
+#include "world/BuildingListUIController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
 
 namespace GameScenes {
@@ -92,6 +96,10 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
+  SpecialBuildUIController::Create();
+  PyramidUpgradeUIController::Create();
+  BuildingListUIController::Create();
+  ToastPopupUIController::Create();
   AlertTextUIController::Create();
   // The shop and its offers.
   ShopUIController::Create();

@@ -22,6 +22,9 @@
 #include "ui/ShipRewardUIController.h"
 #include "ui/TermsUIController.h"
 #include "ui/TimeFestaUIController.h"
+#include "world/BuildingListUIController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
@@ -47,6 +50,9 @@ void ResetAllStatics() {
   SubscribeUIController::Instance = nullptr;
   PackageStore::ResetStatics();
   AdvertManager::ResetStatics();
+  SpecialBuildUIController::Instance = nullptr;
+  PyramidUpgradeUIController::Instance = nullptr;
+  BuildingListUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

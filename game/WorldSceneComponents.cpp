@@ -13,6 +13,9 @@
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
+#include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
@@ -67,6 +70,13 @@ void RegisterWorldSceneComponents() {
     if (auto clip = eng::TransformClip::FromJson(s.value("arrivedClip", json()))) a->arrivedClip = *clip;
     if (auto clip = eng::TransformClip::FromJson(s.value("departClip", json()))) a->departClip = *clip;
   });
+  eng::SceneLoader::RegisterComponent(
+      "SpecialBuildingContainer", [](eng::GameObject& g, const json&) { g.AddComponent<SpecialBuildingContainer>(); });
+  eng::SceneLoader::RegisterComponent("BuildingController", [](eng::GameObject& g, const json& s) {
+    g.AddComponent<BuildingController>()->buildingType = static_cast<SpecialBuildingType>(s.value("type", -1));
+  });
+  eng::SceneLoader::RegisterComponent("PyramidController",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<PyramidController>(); });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();
     a->_ambientLightColor = Colour(s.value("_ambientLightColor", json()), a->_ambientLightColor);
