@@ -8,6 +8,5 @@ class AdsController {
   // onTicket runs when a ticket paid for the reward, onShowAds when a watched advert did;
   // onEditor is the development build's shortcut (never called in a release build). Each runs at
   // most once per call.
-  static void GetAds(std::function<void()> onTicket, std::function<void()> onEditor,
-                     std::function<void()> onShowAds);
+  static void GetAds(std::function<void()> onTicket, std::function<void()> onEditor, std::function<void()> onShowAds);
 };
