@@ -18,6 +18,7 @@
 #include "shop/SubscribeUIController.h"
 #include "tests/support/HeadlessGame.h"
 #include "ui/IngameUIController.h"
+#include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
 
 namespace {
@@ -159,6 +160,28 @@ TEST_F(ShopTest, TheTicketBadgeShowsTheCountOnlyWhileTheFreeGemsAreOffered) {
     EXPECT_EQ(badge->activeSelf(), c.shown) << c.ready << " " << c.tickets;
     if (c.shown) EXPECT_EQ(text->text(), "x" + std::to_string(c.tickets));
   }
+}
+
+TEST(ShopTexts, TicketPacksCarryTheirAmountInTheNameInEveryLanguage) {
+  testenv::HeadlessGame game;
+  auto* loc = eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
+  game.Run(0.05);
+  ShopUIController* shop = ShopUIController::Create();
+  ASSERT_NE(shop, nullptr);
+  game.Run(0.05);
+  auto name = [&](const char* offer) {
+    return shop->gameObject()
+        ->FindChild(std::string("Popup/Scroll/Content/") + offer + "/Name")
+        ->GetComponent<eng::Text>()
+        ->text();
+  };
+  const std::string x1 = "x" + std::to_string(game.table().ticket_amount_ads1());
+  EXPECT_EQ(name("ticket_01"), "Ad Ticket" + x1);
+  EXPECT_EQ(name("ticket_gem"), "Ad Ticketx" + std::to_string(game.table().ticket_amount_ads0()));
+  loc->ChangeLanguage(LocalizationParsingManager::LanguageType::German);
+  game.Run(0.05);
+  EXPECT_EQ(name("ticket_01"), "Werbeticket" + x1);
+  EXPECT_EQ(name("goods_gold_medium"), std::to_string(game.table().gold1_hour()) + "-Stunden-Gold");
 }
 
 TEST(ShopTimer, TheTimerShowsHoursMinutesSeconds) {
