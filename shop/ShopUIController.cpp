@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "core/EgyptState.h"
 #include "engine/GameObject.h"
@@ -190,9 +191,14 @@ void ShopUIController::SetUp() {
     SetText(o + "/Button/Price", std::to_string((s->*t.price)()));
   }
   SetText("ticket_gem/Button/Price", std::to_string(s->ticket_buy_ads0()));
-  SetText("ticket_gem/Amount", X(s->ticket_amount_ads0()));
-  SetText("ticket_01/Amount", X(s->ticket_amount_ads1()));
-  SetText("ticket_02/Amount", X(s->ticket_amount_ads2()));
+  // The ticket packs carry their amount in the name ("Ad Ticketx5"), also after a language change.
+  for (auto [offer, amount] :
+       {std::pair{"ticket_gem", s->ticket_amount_ads0()}, std::pair{"ticket_01", s->ticket_amount_ads1()},
+        std::pair{"ticket_02", s->ticket_amount_ads2()}}) {
+    SetText(std::string(offer) + "/Amount", "");
+    if (eng::GameObject* n = Offer((std::string(offer) + "/Name").c_str()))
+      if (auto* loc = n->GetComponent<LocalizationTextSetting>()) loc->AddWordBehind(X(amount));
+  }
   // The store's prices on the package buttons.
   for (const eng::StoreProduct& p : PackageStore::Products()) SetText(p.id + "/Button/Price", p.price);
 

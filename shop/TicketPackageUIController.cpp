@@ -1,5 +1,7 @@
 #include "shop/TicketPackageUIController.h"
 
+#include <utility>
+
 #include "core/EgyptState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,6 +14,7 @@
 #include "shop/PackageStore.h"
 #include "shop/ShopUIController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/LocalizationTextSetting.h"
 #include "ui/PopupFunction.h"
 #include "ui/UIFxController.h"
 
@@ -74,10 +77,15 @@ void TicketPackageUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
   if (const EgyptState* s = EgyptState::Instance) {
-    SetText(root, "ticket_gem/Amount", "x" + std::to_string(s->ticket_amount_ads0()));
     SetText(root, "ticket_gem/Button/Price", std::to_string(s->ticket_buy_ads0()));
-    SetText(root, "ticket_01/Amount", "x" + std::to_string(s->ticket_amount_ads1()));
-    SetText(root, "ticket_02/Amount", "x" + std::to_string(s->ticket_amount_ads2()));
+    // The amount follows the localised name directly ("Ad Ticketx5"), also after a language change.
+    for (auto [pack, amount] :
+         {std::pair{"ticket_gem", s->ticket_amount_ads0()}, std::pair{"ticket_01", s->ticket_amount_ads1()},
+          std::pair{"ticket_02", s->ticket_amount_ads2()}}) {
+      SetText(root, (std::string(pack) + "/Amount").c_str(), "");
+      if (auto* loc = At<LocalizationTextSetting>(root, (std::string(pack) + "/Name").c_str()))
+        loc->AddWordBehind("x" + std::to_string(amount));
+    }
   }
   for (const eng::StoreProduct& p : PackageStore::Products()) SetText(root, (p.id + "/Button/Price").c_str(), p.price);
   if (auto* b = At<eng::Button>(root, "ticket_gem/Button"))

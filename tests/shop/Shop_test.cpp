@@ -16,8 +16,10 @@
 #include "player/UserData.h"
 #include "shop/PremiumPackageUIController.h"
 #include "shop/SubscribeUIController.h"
+#include "shop/TicketPackageUIController.h"
 #include "tests/support/HeadlessGame.h"
 #include "ui/IngameUIController.h"
+#include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
 
 namespace {
@@ -159,6 +161,53 @@ TEST_F(ShopTest, TheTicketBadgeShowsTheCountOnlyWhileTheFreeGemsAreOffered) {
     EXPECT_EQ(badge->activeSelf(), c.shown) << c.ready << " " << c.tickets;
     if (c.shown) EXPECT_EQ(text->text(), "x" + std::to_string(c.tickets));
   }
+}
+
+TEST(ShopTexts, TicketPacksCarryTheirAmountInTheNameInEveryLanguage) {
+  testenv::HeadlessGame game;
+  auto* loc = eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
+  game.Run(0.05);
+  ShopUIController* shop = ShopUIController::Create();
+  ASSERT_NE(shop, nullptr);
+  game.Run(0.05);
+  auto name = [&](const char* offer) {
+    return shop->gameObject()
+        ->FindChild(std::string("Popup/Scroll/Content/") + offer + "/Name")
+        ->GetComponent<eng::Text>()
+        ->text();
+  };
+  const std::string x1 = "x" + std::to_string(game.table().ticket_amount_ads1());
+  EXPECT_EQ(name("ticket_01"), "Ad Ticket" + x1);
+  EXPECT_EQ(name("ticket_gem"), "Ad Ticketx" + std::to_string(game.table().ticket_amount_ads0()));
+  loc->ChangeLanguage(LocalizationParsingManager::LanguageType::German);
+  game.Run(0.05);
+  EXPECT_EQ(name("ticket_01"), "Werbeticket" + x1);
+  EXPECT_EQ(name("goods_gold_medium"), std::to_string(game.table().gold1_hour()) + "-Stunden-Gold");
+}
+
+TEST_F(ShopTest, ADueTicketOfferOpensWhenTheShopClosesOnceARun) {
+  auto* offer = TicketPackageUIController::Create();
+  ASSERT_NE(offer, nullptr);
+  game->Run(0.05);
+  shop->OpenUI(0);
+  shop->CloseUI();
+  game->Run(1.0);
+  EXPECT_FALSE(offer->isShowing()) << "not due yet";
+  for (int i = 0; i < TicketPackageUIController::kAdsForOffer; ++i) TicketPackageUIController::AddAdsCount();
+  shop->OpenUI(0);
+  shop->CloseUI();
+  game->Run(1.0);
+  EXPECT_TRUE(offer->isShowing());
+  // A ticket pack taken from the offer while the shop is closed: its effect plays there and it closes.
+  EgyptManager::PurchaseSuccess("ticket_01");
+  EXPECT_FALSE(offer->isShowing());
+  EXPECT_EQ(p().adsTicketNum, table().ticket_amount_ads1());
+  p().adsTicketNum = 0;
+  TicketPackageUIController::CheckAllTicketConsume();
+  shop->OpenUI(0);
+  shop->CloseUI();
+  game->Run(1.0);
+  EXPECT_FALSE(offer->isShowing()) << "once per run";
 }
 
 TEST(ShopTimer, TheTimerShowsHoursMinutesSeconds) {
