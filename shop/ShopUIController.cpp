@@ -28,6 +28,7 @@
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PopupFunction.h"
 #include "ui/UIFxController.h"
+#include "ui/AnalyticsManager.h"
 
 namespace {
 
@@ -368,7 +369,7 @@ void ShopUIController::GetAdsGem(bool isAds) {
   UserData::SaveData();
   Effect(RewardType::Gem, X(s->gem0_amount()), ButtonPos("gem_ads"));
   ShopSetting();
-  if (isAds) eng::Log::Info("analytics: advert watched, placement FreeGem");
+  if (isAds) AnalyticsManager::AdTypeLogEvent("FreeGem");
 }
 
 void ShopUIController::OnGoldButton(int index) {
@@ -403,7 +404,7 @@ void ShopUIController::GetGoldTicket(int hour, int price, const std::string& ite
     PlayerStat& p = UserData::GetPlayerData();
     const Ulimf amount = GoldForHours(hour);
     p.SetCurrentGold(p.CurrentGold() + amount);
-    eng::Log::Info("analytics: gems spent on Gold_" + std::to_string(hour) + "Hours");
+    AnalyticsManager::GemSpendItem("Gold_" + std::to_string(hour) + "Hours");
     Effect(RewardType::Gold, "x" + Ulimf::UlimfToString(amount), buttonPos);
     ShopSetting();
     UserData::SaveData();
@@ -423,7 +424,7 @@ void ShopUIController::GetSolarTicket(int hour, int price, const std::string& it
     PlayerStat& p = UserData::GetPlayerData();
     const Ulimf amount = SolarForHours(hour);
     p.SetCurrentSolar(p.CurrentSolar() + amount);
-    eng::Log::Info("analytics: gems spent on Solar_" + std::to_string(hour) + "Hours");
+    AnalyticsManager::GemSpendItem("Solar_" + std::to_string(hour) + "Hours");
     Effect(RewardType::Solar, "x" + Ulimf::UlimfToString(amount), buttonPos);
     ShopSetting();
     UserData::SaveData();
@@ -437,7 +438,7 @@ bool ShopUIController::BuyTicketWithGems(glm::vec3 buttonPos) {
   p.adsTicketNum += s->ticket_amount_ads0();
   if (UIFxController* fx = UIFxController::Instance)
     fx->GetRaiseGoodsUIAnchor(buttonPos, RewardType::Ticket, X(s->ticket_amount_ads0()), true);
-  eng::Log::Info("analytics: gems spent on AdsTicket" + std::to_string(s->ticket_amount_ads0()));
+  AnalyticsManager::GemSpendItem("AdsTicket" + std::to_string(s->ticket_amount_ads0()));
   UserData::SaveData();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "shop/AdsController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/PanelParts.h"
+#include "ui/AnalyticsManager.h"
 
 using namespace panelparts;
 
@@ -127,7 +128,7 @@ void PrayUIController::AdsButton() {
 
 void PrayUIController::GetPray(bool isAds) {
   isGet = true;
-  if (isAds) eng::Log::Info("analytics: Ad_AutoTap");
+  if (isAds) AnalyticsManager::AdTypeLogEvent("AutoTap");
   if (AutoTapManager::Instance) AutoTapManager::Instance->StartAutoTap(false);
   UserData::SaveData(false, false);
   PlayerStat& p = UserData::GetPlayerData();

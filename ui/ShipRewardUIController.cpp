@@ -15,6 +15,7 @@
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "ui/PanelParts.h"
+#include "ui/AnalyticsManager.h"
 
 using namespace panelparts;
 
@@ -140,7 +141,7 @@ bool ShipRewardUIController::Pay(bool isAds, bool isDouble) {
     eng::Log::Warning("Nile ship: no server time, the reward waits");
     return false;
   }
-  if (isAds) eng::Log::Info("analytics: Ad_Nile");
+  if (isAds) AnalyticsManager::AdTypeLogEvent("Nile");
   if (!nile->GetNileReward(isDouble, Anchor(isDouble ? adsButton : rewardButton), !isAds)) return false;
   isGet = true;
   PlayerStat& p = UserData::GetPlayerData();

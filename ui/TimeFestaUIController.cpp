@@ -13,6 +13,7 @@
 #include "shop/AdsController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/PanelParts.h"
+#include "ui/AnalyticsManager.h"
 
 using namespace panelparts;
 
@@ -118,7 +119,7 @@ void TimeFestaUIController::GetTimeFesta(bool isAds) {
   if (TimeFestaManager::Instance) TimeFestaManager::Instance->StartTimeFesta(isAds);
   UserData::SaveData(false, false);
   isFesta = true;
-  if (isAds) eng::Log::Info("analytics: Ad_TimeFesta");
+  if (isAds) AnalyticsManager::AdTypeLogEvent("TimeFesta");
   CloseUI();
 }
 
