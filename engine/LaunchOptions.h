@@ -18,6 +18,8 @@
 //   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
 //                        frame)
 //   --msaa N             samples of the multisampled frame (default 4; 0: none)
+//   --cloud DIR          folder of the cloud save slots and the local game-services profile
+//                        (default: "cloud" beside the settings file); a folder a sync tool carries
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct LaunchOptions {
   std::string dataDir;
   std::string settingsFile;
   std::string timeServer;
+  std::string cloudDir;  // empty: "cloud" beside the settings file
   std::string script;
   std::string scriptOut;
   std::string dumpState;

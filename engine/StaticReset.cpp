@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/CloudSlots.h"
+#include "engine/GameServices.h"
+#include "engine/Clipboard.h"
 #include "engine/Device.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
@@ -33,6 +35,8 @@ void ResetStatics() {
   Settings::SavingChanged().Clear();
   SetLocalNotifications(nullptr);
   SetCloudSlots(nullptr);
+  SetGameServices(nullptr);
+  Clipboard::ResetForTests();
   SceneRegistry::Clear();
   Time::Reset();
   Canvas::ClearWorldCamera();

@@ -14,6 +14,10 @@ class Url {
   // Null puts the system's browser back.
   static void SetOpener(Opener opener);
   static bool IsWebAddress(const std::string& url);
+  // Opens a new mail to address in the player's mail program. The subject and body are
+  // percent-escaped (spaces as %20); an address with anything but a plain mailbox is refused.
+  static bool OpenMail(const std::string& address, const std::string& subject, const std::string& body);
+  static std::string Escape(const std::string& text);
 };
 
 }  // namespace eng

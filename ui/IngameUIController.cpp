@@ -13,11 +13,13 @@
 #include "game/GameManager.h"
 #include "game/SolarPowerManager.h"
 #include "player/GameServicesManager.h"
+#include "player/PlatformCloudSave.h"
 #include "player/UserData.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/SafeAreaHelper.h"
+#include "ui/SettingUIController.h"
 #include "ui/WorldUIController.h"
 
 namespace {
@@ -123,14 +125,26 @@ void IngameUIController::WireButtons() {
   };
   if (animalListButton) animalListButton->onClick.AddListener(pending("the animal list"));
   if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
-  if (settingButton) settingButton->onClick.AddListener(pending("the settings window"));
+  if (settingButton)
+    settingButton->onClick.AddListener([] {
+      if (SettingUIController* settings = SettingUIController::Get()) settings->OpenUI();
+    });
   if (buildingListButton) buildingListButton->onClick.AddListener(pending("the building list"));
   if (captureButton) captureButton->onClick.AddListener(pending("the capture screen"));
   if (achievementButton)
     achievementButton->onClick.AddListener([] {
       if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;
-      eng::Log::Debug(GameServicesManager::GetIsSignIn() ? "HUD: achievements (no game service on this platform)"
-                                                         : "HUD: sign-in (no game service on this platform)");
+      if (GameServicesManager::GetIsSignIn()) {
+        GameServicesManager::ShowAchievementsUI();
+        return;
+      }
+      // Signed out: the button signs in first, then shows the list.
+      GameServicesManager::SignIn([](bool ok) {
+        UserData::SetSignIn(ok);
+        if (!ok) return;
+        PlatformCloudSave::GetInstance().GetIsGameData(UserData::kCloudFileName, {}, {});
+        GameServicesManager::ShowAchievementsUI();
+      });
     });
 }
 
