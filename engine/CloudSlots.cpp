@@ -167,20 +167,16 @@ void FolderCloudSlots::Save(const std::string& name, Bytes bytes, const SlotInfo
     if (!ok) {
       Log::Error("cloud slot '" + name + "' not saved in " + folder_.string() + ": " + std::strerror(errno));
     } else {
-      // The copy just written is the slot's copy now; conflicting copies holding no more play
-      // than it are settled.
+      // The copy just written is the slot's copy now, and conflicting copies are settled. (The
+      // caller looks at Info() first and does not write over a copy with more play unasked.)
       std::error_code ec;
-      for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (!IsConflictCopy(file, name)) continue;
-        std::vector<uint8_t> other;
-        SlotInfo otherInfo;
-        if (ReadBytes(it->path(), other) && ReadInfo(it->path(), other, otherInfo) &&
-            otherInfo.playedSeconds > info.playedSeconds)
-          continue;
+      std::vector<std::filesystem::path> settled;
+      for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (IsConflictCopy(it->path().filename().string(), name)) settled.push_back(it->path());
+      for (const std::filesystem::path& p : settled) {
         std::error_code rm;
-        std::filesystem::remove(it->path().string() + ".info", rm);
-        std::filesystem::remove(it->path(), rm);
+        std::filesystem::remove(p.string() + ".info", rm);
+        std::filesystem::remove(p, rm);
       }
     }
   }

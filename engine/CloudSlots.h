@@ -46,7 +46,7 @@ class CloudSlots {
 // says when it was saved and how much play it holds, with the size and a checksum of the slot it
 // describes (a description left from another copy is ignored). When a sync tool has left
 // conflicting copies ("<name>.sync-conflict-…", "<name> (conflicted copy …)"), the copy with the
-// most play is the slot's copy. Slot names are plain file names; one with a path in it is refused.
+// most play is the slot's copy until the next save settles them. Slot names are plain file names; one with a path in it is refused.
 class FolderCloudSlots : public CloudSlots {
  public:
   explicit FolderCloudSlots(std::filesystem::path folder) : folder_(std::move(folder)) {}
