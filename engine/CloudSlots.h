@@ -32,7 +32,10 @@ class CloudSlots {
                     std::function<void()> failed) = 0;
   void Load(const std::string& name, bool withLogin, std::function<void(Bytes)> loaded, std::function<void()> failed) {
     Read(
-        name, withLogin, [loaded = std::move(loaded)](Bytes b, SlotInfo) { if (loaded) loaded(std::move(b)); },
+        name, withLogin,
+        [loaded = std::move(loaded)](Bytes b, SlotInfo) {
+          if (loaded) loaded(std::move(b));
+        },
         std::move(failed));
   }
   // Tells about the copy in the slot without reading it: found(info), or none() when empty.
@@ -46,7 +49,8 @@ class CloudSlots {
 // says when it was saved and how much play it holds, with the size and a checksum of the slot it
 // describes (a description left from another copy is ignored). When a sync tool has left
 // conflicting copies ("<name>.sync-conflict-…", "<name> (conflicted copy …)"), the copy with the
-// most play is the slot's copy until the next save settles them. Slot names are plain file names; one with a path in it is refused.
+// most play is the slot's copy until the next save settles them. Slot names are plain file names; one with a path in it
+// is refused.
 class FolderCloudSlots : public CloudSlots {
  public:
   explicit FolderCloudSlots(std::filesystem::path folder) : folder_(std::move(folder)) {}

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/CloudSlots.h"
-#include "engine/GameServices.h"
 #include "engine/Clipboard.h"
+#include "engine/CloudSlots.h"
 #include "engine/Device.h"
+#include "engine/GameServices.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"

@@ -54,7 +54,8 @@ std::string Url::Escape(const std::string& text) {
 
 bool Url::OpenMail(const std::string& address, const std::string& subject, const std::string& body) {
   const size_t at = address.find('@');
-  bool plain = at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
+  bool plain =
+      at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
   for (unsigned char c : address)
     if (c <= 0x20 || c == 0x7F || c == '?' || c == '&' || c == '#' || c == '%' || c == '/' || c == ':') plain = false;
   if (!plain) {

@@ -8,8 +8,8 @@
 
 #include "engine/Application.h"
 #include "engine/CloudSlots.h"
-#include "engine/GameServices.h"
 #include "engine/GameObject.h"
+#include "engine/GameServices.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"

@@ -35,9 +35,9 @@ namespace {
 
 using Lang = LocalizationParsingManager::LanguageType;
 
-constexpr const char* kLanguageLabels[12] = {"Lang_Kor", "Lang_Eng", "Lang_Jpn",   "Lang_Zh-Hans",
-                                             "Lang_Zh-Hant", "Lang_Ger", "Lang_IT", "Lang_Spn",
-                                             "Lang_Frn", "Lang_Por-Br", "Lang_Tie", "Lang_Rus"};
+constexpr const char* kLanguageLabels[12] = {"Lang_Kor",     "Lang_Eng",    "Lang_Jpn", "Lang_Zh-Hans",
+                                             "Lang_Zh-Hant", "Lang_Ger",    "Lang_IT",  "Lang_Spn",
+                                             "Lang_Frn",     "Lang_Por-Br", "Lang_Tie", "Lang_Rus"};
 
 eng::GameObject* Node(eng::GameObject* root, const std::string& path) {
   eng::GameObject* g = root ? root->FindChild(path) : nullptr;
@@ -459,7 +459,7 @@ std::string SettingUIController::MailBody(const std::string& model, const std::s
 }
 
 void SettingUIController::SendMail() {
-  struct utsname u{};
+  struct utsname u {};
   std::string model = "Desktop", system = "Unknown";
   if (::uname(&u) == 0) {
     model = std::string("Desktop ") + u.machine;

@@ -49,7 +49,8 @@ TEST(FolderCloudSlots, SavesReplacesAndLoadsWholeSlotsLeavingNoTemporaryFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"EgyptData", "EgyptData.info"}));
   eng::CloudSlots::SlotInfo info;
   slots.Save("EgyptData", small, {"2026/12/25 10:00:00", 3600}, false, nullptr);
-  slots.Info("EgyptData", false, [&](eng::CloudSlots::SlotInfo i) { info = i; }, nullptr);
+  slots.Info(
+      "EgyptData", false, [&](eng::CloudSlots::SlotInfo i) { info = i; }, nullptr);
   EXPECT_EQ(info.savedAt, "2026/12/25 10:00:00");
   EXPECT_EQ(info.playedSeconds, 3600);
 }

@@ -51,17 +51,25 @@ class CloudPlayTimeTest : public ::testing::Test {
     if (!UserData::playerData) MakePlayedRecord(gem);
     UserData::GetPlayerData().gem = gem;
     eng::Time::realtimeSinceStartup += seconds;
-    UserData::SaveData(isCloud, false, {}, [ok] { if (ok) ++*ok; }, [failed] { if (failed) ++*failed; });
+    UserData::SaveData(
+        isCloud, false, {},
+        [ok] {
+          if (ok) ++*ok;
+        },
+        [failed] {
+          if (failed) ++*failed;
+        });
   }
   eng::CloudSlots::SlotInfo Info() {
     eng::CloudSlots::SlotInfo got;
-    slots_->Info("EgyptData", false, [&](eng::CloudSlots::SlotInfo i) { got = i; }, nullptr);
+    slots_->Info(
+        "EgyptData", false, [&](eng::CloudSlots::SlotInfo i) { got = i; }, nullptr);
     return got;
   }
   int CloudGems() {
     int gems = -1;
-    slots_->Load("EgyptData", false, [&](std::vector<uint8_t> b) { gems = UserData::ByteArrayToObject(b)->gem; },
-                 nullptr);
+    slots_->Load(
+        "EgyptData", false, [&](std::vector<uint8_t> b) { gems = UserData::ByteArrayToObject(b)->gem; }, nullptr);
     return gems;
   }
   fs::path dir_;
@@ -74,8 +82,8 @@ TEST_F(CloudPlayTimeTest, ALongerPlayedCloudCopyIsKeptUnlessThePlayerChoosesToRe
   // This device has played 100 s; another device's copy in the cloud holds 500 s.
   Play(5, 100, false);
   MakePlayedRecord(77);
-  slots_->Save("EgyptData", UserData::ObjectToByteArray(UserData::GetPlayerData()), {"2026/01/01 23:00:00", 500},
-               false, nullptr);
+  slots_->Save("EgyptData", UserData::ObjectToByteArray(UserData::GetPlayerData()), {"2026/01/01 23:00:00", 500}, false,
+               nullptr);
   UserData::GetPlayerData().gem = 5;
   int ok = 0, failed = 0;
   Play(5, 10, true, &ok, &failed);  // older: 110 s against 500 s
@@ -85,7 +93,8 @@ TEST_F(CloudPlayTimeTest, ALongerPlayedCloudCopyIsKeptUnlessThePlayerChoosesToRe
   EXPECT_EQ(Info().playedSeconds, 500);
 
   // Asked and confirmed: the player's copy replaces it.
-  UserData::CloudSave(UserData::ObjectToByteArray(UserData::GetPlayerData()), "", false, {}, [&] { ++ok; }, {}, true);
+  UserData::CloudSave(
+      UserData::ObjectToByteArray(UserData::GetPlayerData()), "", false, {}, [&] { ++ok; }, {}, true);
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(CloudGems(), 5);
   EXPECT_EQ(Info().playedSeconds, 110);
@@ -104,7 +113,8 @@ TEST_F(CloudPlayTimeTest, TakingOverACopyKeepsTheLargerPlayedTotalSoLaterSavesAr
                false, nullptr);
   MakePlayedRecord(3);
   int ok = 0, failed = 0;
-  UserData::CloudLoad("EgyptData", false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::CloudLoad(
+      "EgyptData", false, {}, [&] { ++ok; }, [&] { ++failed; });
   ASSERT_EQ(ok, 1);
   EXPECT_EQ(UserData::GetPlayerData().gem, 90);
   EXPECT_EQ(UserData::PlayedSeconds(), 4000);
@@ -115,7 +125,8 @@ TEST_F(CloudPlayTimeTest, TakingOverACopyKeepsTheLargerPlayedTotalSoLaterSavesAr
   // A copy played less than this device does not lower the total.
   MakePlayedRecord(1);
   slots_->Save("EgyptData", UserData::ObjectToByteArray(UserData::GetPlayerData()), {"", 10}, false, nullptr);
-  UserData::CloudLoad("EgyptData", false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::CloudLoad(
+      "EgyptData", false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(UserData::PlayedSeconds(), 4005);
 }
 
@@ -157,7 +168,8 @@ TEST_F(CloudPlayTimeTest, ACorruptCopyChangesNothingAndSaysWhy) {
   for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{0, 1, 2, 3}, std::vector<uint8_t>(4096, 0xFF)}) {
     slots_->Save("EgyptData", bad, {"2026/01/01 10:00:00", 99999}, false, nullptr);
     int ok = 0, failed = 0, started = 0;
-    UserData::CloudLoad("EgyptData", false, [&] { ++started; }, [&] { ++ok; }, [&] { ++failed; });
+    UserData::CloudLoad(
+        "EgyptData", false, [&] { ++started; }, [&] { ++ok; }, [&] { ++failed; });
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(started, 0) << "the running game is not stopped for a copy that is refused";
     EXPECT_EQ(UserData::lastCloudFailure, UserData::CloudFailure::Unreadable);
@@ -176,7 +188,8 @@ TEST_F(CloudPlayTimeTest, AnOlderRecordVersionInTheCloudIsUpgradedOnLoad) {
   slots_->Save("EgyptData", UserData::ObjectToByteArray(old), false, nullptr);
   MakePlayedRecord(1);
   int ok = 0, started = 0;
-  UserData::CloudLoad("EgyptData", false, [&] { ++started; }, [&] { ++ok; }, {});
+  UserData::CloudLoad(
+      "EgyptData", false, [&] { ++started; }, [&] { ++ok; }, {});
   ASSERT_EQ(ok, 1);
   EXPECT_EQ(started, 1);
   const PlayerStat& p = UserData::GetPlayerData();
@@ -186,9 +199,10 @@ TEST_F(CloudPlayTimeTest, AnOlderRecordVersionInTheCloudIsUpgradedOnLoad) {
   EXPECT_EQ(p.attendanceCount, 1);
   EXPECT_TRUE(p.dailyQuestCount.ContainsKey(QuestType::Daily_Capture));
   // The upgraded record is what went back to the cloud.
-  slots_->Load("EgyptData", false, [](std::vector<uint8_t> b) {
-    EXPECT_TRUE(UserData::ByteArrayToObject(b)->homingPigeonList.has_value());
-  }, nullptr);
+  slots_->Load(
+      "EgyptData", false,
+      [](std::vector<uint8_t> b) { EXPECT_TRUE(UserData::ByteArrayToObject(b)->homingPigeonList.has_value()); },
+      nullptr);
 }
 
 TEST_F(CloudPlayTimeTest, SignedOutSavesAndLoadsFailAtOnceUnlessAskedToSignIn) {
@@ -196,11 +210,13 @@ TEST_F(CloudPlayTimeTest, SignedOutSavesAndLoadsFailAtOnceUnlessAskedToSignIn) {
   eng::SetGameServices(&services);
   MakePlayedRecord(8);
   int ok = 0, failed = 0;
-  UserData::SaveData(true, false, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::SaveData(
+      true, false, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(UserData::lastCloudFailure, UserData::CloudFailure::NotSignedIn);
   EXPECT_FALSE(fs::exists(dir_ / "cloud" / "EgyptData"));
-  UserData::SaveData(true, true, {}, [&] { ++ok; }, [&] { ++failed; });
+  UserData::SaveData(
+      true, true, {}, [&] { ++ok; }, [&] { ++failed; });
   EXPECT_EQ(ok, 1);
   EXPECT_TRUE(services.IsSignedIn());
   EXPECT_EQ(services.PlayerName(), "Tester");
