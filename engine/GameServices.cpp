@@ -17,7 +17,7 @@ GameServices* g_services = nullptr;
 
 std::string DefaultName() {
   if (const char* user = std::getenv("USER"); user && *user) return user;
-  return "Player";
+  return "";
 }
 
 }  // namespace

@@ -15,10 +15,12 @@ class GameServices {
   virtual bool IsSignedIn() const = 0;
   // Signs the player in; done(true) when signed in, done(false) when it could not be.
   virtual void SignIn(std::function<void(bool ok)> done) = 0;
-  // The signed-in player's name (empty while signed out).
+  // The signed-in player's name (empty while signed out or when the platform gives none).
   virtual std::string PlayerName() const = 0;
-  // What the platform calls its service ("Google Play Games" and the like), for labels.
+  // What the platform calls its service ("Google Play Games" and the like), for labels, and a
+  // short id of it ("local") that the game may have its own localised label for.
   virtual std::string ServiceName() const = 0;
+  virtual std::string ServiceId() const = 0;
   // Reports an achievement's progress in percent (100: earned); done(ok). Signed-out reports fail.
   virtual void ReportAchievement(const std::string& id, double percent, std::function<void(bool ok)> done) = 0;
   virtual bool IsAchievementEarned(const std::string& id) const = 0;
@@ -36,6 +38,7 @@ class LocalGameServices : public GameServices {
   void SignIn(std::function<void(bool ok)> done) override;
   std::string PlayerName() const override { return signedIn_ ? name_ : std::string(); }
   std::string ServiceName() const override { return "Local profile"; }
+  std::string ServiceId() const override { return "local"; }
   void ReportAchievement(const std::string& id, double percent, std::function<void(bool ok)> done) override;
   bool IsAchievementEarned(const std::string& id) const override { return earned_.count(id) > 0; }
   std::filesystem::path ProfilePath() const { return folder_ / "profile.txt"; }

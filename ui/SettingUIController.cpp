@@ -248,7 +248,9 @@ void SettingUIController::RefreshCloud() {
   if (signedIn) {
     text = cloud.isExistSaveData ? cloud.LastSaveTimeText() : kNoCloudTime;
   } else if (eng::GameServices* s = eng::GetGameServices()) {
-    text = s->ServiceName();
+    // The service's name in the player's language when the texts have one.
+    text = Text("Service_" + s->ServiceId());
+    if (text.empty()) text = s->ServiceName();
   }
   if (cloudSaveLastTimeText && cloudSaveLastTimeText->text() != text) cloudSaveLastTimeText->SetText(text);
 }

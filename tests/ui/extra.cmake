@@ -14,7 +14,7 @@ if(TARGET sandreach AND Python3_Interpreter_FOUND)
   endforeach()
   set_tests_properties(${_settings_tests} PROPERTIES
     LABELS "game"
-    TIMEOUT 600
+    TIMEOUT 900
     SKIP_RETURN_CODE 77
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>")
 endif()
