@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
 #include "game/GameManager.h"
+#include "player/GameServicesManager.h"
+#include "player/PlatformCloudSave.h"
 #include "player/PlayerStatJson.h"
 #include "player/UserData.h"
 #include "ui/LocalizationTextSetting.h"
@@ -111,6 +113,15 @@ json Windows(json& popup) {
   return open;
 }
 
+// The game services and the cloud slot as this run knows them.
+json Services() {
+  const PlatformCloudSave& cloud = PlatformCloudSave::GetInstance();
+  return {{"signedIn", GameServicesManager::GetIsSignIn()},
+          {"playedSeconds", UserData::PlayedSeconds()},
+          {"cloudCopy", cloud.isExistSaveData},
+          {"cloudSaveTime", cloud.isExistSaveData ? json(cloud.LastSaveTimeText()) : json(nullptr)}};
+}
+
 }  // namespace
 
 void StateDump::Install(std::string path) {
@@ -133,6 +144,7 @@ std::string StateDump::ToJson() {
       {"camera", Camera()},
       {"openPanels", windows},
       {"popup", popup},
+      {"services", Services()},
   };
   return j.dump(2) + "\n";
 }

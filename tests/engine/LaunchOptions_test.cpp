@@ -33,13 +33,29 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_EQ(pace.fps, 30);
   EXPECT_DOUBLE_EQ(pace.idleFps, 0.0);
   EXPECT_EQ(pace.msaa, 0);
+  EXPECT_TRUE(o.cloudDir.empty());  // not given: "cloud" beside the settings file
+  EXPECT_EQ(eng::LaunchOptions::Parse({"--cloud", "/sync/sandreach"}).cloudDir, "/sync/sandreach");
+  EXPECT_EQ(eng::LaunchOptions::Parse({"--cloud=shared"}).cloudDir, "shared");
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"},    {"--seconds", "soon"}, {"--seconds", "-1"},    {"--size", "big"},
-      {"--bogus"},      {"--screenshot="},     {"--script"},           {"--script="},
-      {"--dump-state"}, {"--script-out="},     {"--fps", "0"},         {"--fps", "29.5"},
-      {"--fps"},        {"--idle-fps", "-2"},  {"--idle-fps", "slow"}, {"--msaa", "3"},
-      {"--msaa"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seconds"},
+                                                     {"--seconds", "soon"},
+                                                     {"--seconds", "-1"},
+                                                     {"--size", "big"},
+                                                     {"--bogus"},
+                                                     {"--screenshot="},
+                                                     {"--script"},
+                                                     {"--script="},
+                                                     {"--dump-state"},
+                                                     {"--script-out="},
+                                                     {"--fps", "0"},
+                                                     {"--fps", "29.5"},
+                                                     {"--fps"},
+                                                     {"--idle-fps", "-2"},
+                                                     {"--idle-fps", "slow"},
+                                                     {"--msaa", "3"},
+                                                     {"--msaa"},
+                                                     {"--cloud"},
+                                                     {"--cloud="}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Clipboard.h"
 #include "engine/CloudSlots.h"
 #include "engine/GameServices.h"
+#include "engine/Url.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "player/GameServicesManager.h"
@@ -96,6 +97,24 @@ TEST(SettingUIControllerTest, NotificationPopupOnlyInKoreanAndTheCurrentLanguage
   EXPECT_EQ(f.window->languageLabel->key, "Lang_Ger");
   EXPECT_TRUE(f.window->langButtons[5]->gameObject()->FindChild("Active")->activeSelf());
   EXPECT_FALSE(f.window->langButtons[1]->gameObject()->FindChild("Active")->activeSelf());
+
+  // The links: the support mail to the configured address with the device in its body, and the
+  // English pages for a language other than Korean.
+  std::vector<std::string> opened;
+  eng::Url::SetOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  f.window->SendMail();
+  f.window->OpenTerms();
+  f.window->OpenPrivacy();
+  eng::Url::SetOpener(nullptr);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0].rfind("mailto:support@sandreach.example?subject=Sandreach&body=%0A%0A%0A%0A%0A%2A%2A%2A", 0), 0u)
+      << opened[0];
+  EXPECT_NE(opened[0].find("Device%20Model%20%3A%20"), std::string::npos);
+  EXPECT_EQ(opened[1], "https://sandreach.example/legal/en/terms.html");
+  EXPECT_EQ(opened[2], "https://sandreach.example/legal/en/privacy.html");
 }
 
 TEST(SettingUIControllerTest, SignInThenCloudSaveAsksOnlyWhenACopyExists) {

@@ -73,6 +73,9 @@ def case_cloud(run):
     info = open(os.path.join(cloud, "EgyptData.info")).read()
     check("played=" in info and "saved=" in info, "the slot description: " + info)
     check(stored(run.path("cloud-save", "settings.db"), "SignIn") == "True", "the sign-in was not remembered")
+    services = state["services"]
+    check(services["signedIn"] and services["cloudCopy"] and services["cloudSaveTime"], "services: %s" % services)
+    check(services["playedSeconds"] > 0, "no play counted: %s" % services)
 
     game.fixture(run, "cloud-load", "--tutorial-clear", "--built", "0:1", "--gems", "7")
     script = (OPEN + "tap %sRight/CloudBox/SignInButton\nwait 0.8\nscreenshot offer.png\n"
