@@ -30,7 +30,8 @@ std::string LaunchOptions::Usage() {
   return "usage: sandreach [--headless] [--seconds N] [--screenshot FILE.png] [--data DIR]\n"
          "                 [--settings FILE] [--size WxH] [--time-server URL] [--fail-on-error-log]\n"
          "                 [--script FILE] [--script-out DIR] [--dump-state FILE.json] [--fps N]\n"
-         "                 [--idle-fps N] [--msaa N] [--store none|sandbox] [--ads house|none]\n";
+         "                 [--idle-fps N] [--msaa N] [--store none|sandbox] [--ads house|none]\n"
+         "                 [--cloud DIR]\n";
 }
 
 LaunchOptions LaunchOptions::Parse(int argc, char** argv) {
@@ -85,6 +86,12 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (!take(o.dataDir)) return o;
     } else if (a == "--settings") {
       if (!take(o.settingsFile)) return o;
+    } else if (a == "--cloud") {
+      if (!take(o.cloudDir)) return o;
+      if (o.cloudDir.empty()) {
+        o.error = "--cloud needs a folder";
+        return o;
+      }
     } else if (a == "--time-server") {
       if (!take(o.timeServer)) return o;
     } else if (a == "--script" || a == "--script-out" || a == "--dump-state") {

@@ -22,6 +22,8 @@
 //                        or "sandbox" (test purchases, confirmed locally, nothing charged)
 //   --ads MODE           the adverts: "house" (default: the game's own card) or "none" (no fill:
 //                        every advert fails)
+//   --cloud DIR          folder of the cloud save slots and the local game-services profile
+//                        (default: "cloud" beside the settings file); a folder a sync tool carries
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct LaunchOptions {
   std::string dataDir;
   std::string settingsFile;
   std::string timeServer;
+  std::string cloudDir;  // empty: "cloud" beside the settings file
   std::string script;
   std::string scriptOut;
   std::string dumpState;

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "engine/AdvertService.h"
+#include "engine/Clipboard.h"
 #include "engine/CloudSlots.h"
 #include "engine/Device.h"
+#include "engine/GameServices.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
@@ -37,6 +39,8 @@ void ResetStatics() {
   SetCloudSlots(nullptr);
   SetStore(nullptr);
   SetAdverts(nullptr);
+  SetGameServices(nullptr);
+  Clipboard::ResetForTests();
   SceneRegistry::Clear();
   Time::Reset();
   Canvas::ClearWorldCamera();

@@ -74,6 +74,42 @@ bool Url::OpenFolder(const std::string& folder) {
   return true;
 }
 
+std::string Url::Escape(const std::string& text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool Url::OpenMail(const std::string& address, const std::string& subject, const std::string& body) {
+  const size_t at = address.find('@');
+  bool plain =
+      at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
+  for (unsigned char c : address)
+    if (c <= 0x20 || c == 0x7F || c == '?' || c == '&' || c == '#' || c == '%' || c == '/' || c == ':') plain = false;
+  if (!plain) {
+    Log::Warning("not a mail address, not opened: '" + address + "'");
+    return false;
+  }
+  const std::string url = "mailto:" + address + "?subject=" + Escape(subject) + "&body=" + Escape(body);
+  if (OpenerSlot()) return OpenerSlot()(url);
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("could not open a mail to " + address + ": " + SDL_GetError());
+    return false;
+  }
+  Log::Info("opened a mail to " + address);
+  return true;
+}
+
 void Url::SetOpener(Opener opener) { OpenerSlot() = std::move(opener); }
 
 }  // namespace eng

@@ -17,6 +17,10 @@ class Url {
   // Shows a folder of this machine in the system's file manager (a file:// address for an
   // existing folder). A run without a real window (headless, offscreen) only logs it.
   static bool OpenFolder(const std::string& folder);
+  // Opens a new mail to address in the player's mail program. The subject and body are
+  // percent-escaped (spaces as %20); an address with anything but a plain mailbox is refused.
+  static bool OpenMail(const std::string& address, const std::string& subject, const std::string& body);
+  static std::string Escape(const std::string& text);
 };
 
 }  // namespace eng

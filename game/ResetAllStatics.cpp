@@ -5,6 +5,7 @@
 #include "player/AttendanceUIController.h"
 #include "player/DormantUIController.h"
 #include "player/GameServicesManager.h"
+#include "player/PlatformCloudSave.h"
 #include "player/RecordStatics.h"
 #include "shop/AdvertManager.h"
 #include "shop/PackageStore.h"
@@ -12,6 +13,7 @@
 #include "shop/ShopUIController.h"
 #include "shop/SubscribeUIController.h"
 #include "shop/TicketPackageUIController.h"
+#include "ui/AchievementUIController.h"
 #include "ui/AudioManager.h"
 #include "ui/CaptureUIController.h"
 #include "ui/LocalPushManager.h"
@@ -20,6 +22,7 @@
 #include "ui/PopupUIController.h"
 #include "ui/PrayUIController.h"
 #include "ui/ShipRewardUIController.h"
+#include "ui/SettingUIController.h"
 #include "ui/TermsUIController.h"
 #include "ui/TimeFestaUIController.h"
 #include "world/BuildingListUIController.h"
@@ -28,13 +31,16 @@
 #include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
-  GameServicesManager::isSignIn = false;
+  GameServicesManager::ResetStatics();
+  PlatformCloudSave::ResetStatics();
   AudioManager::bgmAudioSourceList.clear();
   LocalizationParsingManager::ResetTable();
   LocalPushManager::Reset();
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   CaptureUIController::Instance = nullptr;
+  SettingUIController::Instance = nullptr;
+  AchievementUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
   TimeFestaUIController::Instance = nullptr;
   PrayUIController::Instance = nullptr;

@@ -20,6 +20,8 @@
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
 #include "player/DormantManager.h"
+#include "player/GameServicesManager.h"
+#include "player/PlatformCloudSave.h"
 #include "player/PlayerStatJson.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
@@ -216,6 +218,15 @@ json World() {
   return w;
 }
 
+// The game services and the cloud slot as this run knows them.
+json Services() {
+  const PlatformCloudSave& cloud = PlatformCloudSave::GetInstance();
+  return {{"signedIn", GameServicesManager::GetIsSignIn()},
+          {"playedSeconds", UserData::PlayedSeconds()},
+          {"cloudCopy", cloud.isExistSaveData},
+          {"cloudSaveTime", cloud.isExistSaveData ? json(cloud.LastSaveTimeText()) : json(nullptr)}};
+}
+
 }  // namespace
 
 void StateDump::Install(std::string path) {
@@ -242,6 +253,7 @@ std::string StateDump::ToJson() {
       {"openPanels", windows},
       {"popup", popup},
       {"shop", Shop()},
+      {"services", Services()},
   };
   return j.dump(2) + "\n";
 }

@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/CloudSlots.h"
 #include "engine/GameObject.h"
+#include "engine/GameServices.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -30,18 +31,21 @@ constexpr const char* kTargetFrameRateKey = "TargetFrameRate";
 // Frames a second while nothing on screen moves.
 constexpr double kIdleFps = 1.0;
 
-// Stored settings live in one file per player; the log and the desktop's cloud slots (the
-// folder "cloud") go beside it. The log opens first, so that whatever opening the settings file
-// has to say is in it.
-void ConnectStoredSettings(const std::string& settingsFile) {
+// Stored settings live in one file per player; the log and the desktop's cloud slots with the
+// local game-services profile (the folder "cloud", or cloudDir) go beside it. The log opens
+// first, so that whatever opening the settings file has to say is in it.
+void ConnectStoredSettings(const std::string& settingsFile, const std::string& cloudDir) {
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(settingsFile).parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   const std::string log = (dir / "sandreach.log").string();
   if (!eng::Log::OpenFile(log)) eng::Log::Warning("the log file " + log + " cannot be written; see the console");
   eng::SetSettingsPath(settingsFile);
-  static eng::FolderCloudSlots cloud(dir / "cloud");
+  const std::filesystem::path cloudFolder = cloudDir.empty() ? dir / "cloud" : std::filesystem::path(cloudDir);
+  static eng::FolderCloudSlots cloud(cloudFolder);
   eng::SetCloudSlots(&cloud);
+  static eng::LocalGameServices services(cloudFolder);
+  eng::SetGameServices(&services);
   eng::SetShaderCacheDir((dir / "shader-cache").string());
 }
 
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   }
   options.ResolvePaths(argc > 0 ? argv[0] : "", SANDREACH_SOURCE_DATA_DIR);
   eng::Resources::SetDataRoot(options.dataDir);
-  ConnectStoredSettings(options.settingsFile);
+  ConnectStoredSettings(options.settingsFile, options.cloudDir);
   if (!options.timeServer.empty()) TimeServer::SetAddress(options.timeServer);
   PackageStore::InstallDesktop(options.store);
   AdvertManager::InstallDesktopService(options.ads);

@@ -1,21 +1,31 @@
 #include "player/UserData.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+
+#include "core/DateTime.h"
 
 #include "engine/CloudSlots.h"
 #include "engine/Device.h"
+#include "engine/GameServices.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "player/Base64.h"
 #include "player/PlayerStatCodec.h"
 
 UserData::Events UserData::events;
 std::unique_ptr<PlayerStat> UserData::playerData;
 std::string UserData::lastGoodText_;
+double UserData::playedCountedTo_ = 0.0;
+UserData::CloudFailure UserData::lastCloudFailure = UserData::CloudFailure::None;
 
 void UserData::ResetStatics() {
   playerData.reset();
   lastGoodText_.clear();
+  playedCountedTo_ = 0.0;
+  lastCloudFailure = CloudFailure::None;
   events.currentGoldChanged.Clear();
   events.currentSolarChanged.Clear();
   events.secGoldChanged.Clear();
@@ -311,6 +321,7 @@ bool UserData::SaveData(bool isCloud, bool withLogin, std::function<void()> onSa
     const std::string previous = settings.GetString(kGameDataKey);
     if (!previous.empty() && previous == lastGoodText_ && previous != text) settings.SetString(kBackupKey, previous);
     settings.SetString(kGameDataKey, text);
+    CountPlayedTime();
     stored = settings.Save();
     if (stored)
       lastGoodText_ = text;
@@ -399,60 +410,176 @@ void UserData::LoadData() {
   SaveData(false, false);
 }
 
-bool UserData::OverwriteData(std::span<const uint8_t> loadData) {
+bool UserData::OverwriteData(std::span<const uint8_t> loadData, int64_t cloudPlayedSeconds) {
   std::string error;
   std::unique_ptr<PlayerStat> record = ByteArrayToObject(loadData, &error);
   if (!record) {
     eng::Log::Error("The cloud copy of the player record could not be read (" + error + "); nothing was changed");
+    lastCloudFailure = CloudFailure::Unreadable;
     return false;
   }
   // A copy whose starting buildings are locked would replace the player's progress with a new
   // game, here and in the cloud: it is refused and the current record stays.
   if (!PassesValidityTest(*record, false)) {
     eng::Log::Warning("The cloud copy of the player record has not begun the game; nothing was changed");
+    lastCloudFailure = CloudFailure::NotBegun;
     return false;
   }
   playerData = std::move(record);
   UpgradeRecord(*playerData);
+  if (cloudPlayedSeconds > PlayedSeconds()) {
+    CountPlayedTime();
+    eng::GetSettings().SetString(kPlayedSecondsKey, std::to_string(cloudPlayedSeconds));
+  }
+  lastCloudFailure = CloudFailure::None;
   SaveData(true, false);
   return true;
 }
+
+int64_t UserData::CountPlayedTime() {
+  eng::Settings& s = eng::GetSettings();
+  int64_t total = 0;
+  try {
+    total = std::max<int64_t>(0, std::stoll(s.GetString(kPlayedSecondsKey, "0")));
+  } catch (const std::exception&) {
+    total = 0;
+  }
+  const double now = eng::Time::realtimeSinceStartup;
+  if (now < playedCountedTo_) playedCountedTo_ = now;  // a new clock (tests): nothing to add
+  const auto whole = static_cast<int64_t>(now - playedCountedTo_);
+  if (whole > 0) {
+    total += whole;
+    playedCountedTo_ += static_cast<double>(whole);
+    s.SetString(kPlayedSecondsKey, std::to_string(total));
+  }
+  return total;
+}
+
+int64_t UserData::PlayedSeconds() {
+  int64_t total = 0;
+  try {
+    total = std::max<int64_t>(0, std::stoll(eng::GetSettings().GetString(kPlayedSecondsKey, "0")));
+  } catch (const std::exception&) {
+    total = 0;
+  }
+  const double now = eng::Time::realtimeSinceStartup;
+  return total + (now > playedCountedTo_ ? static_cast<int64_t>(now - playedCountedTo_) : 0);
+}
+
+std::string UserData::CloudTimeText() {
+  return DateTime(eng::GetDevice().LocalNowTicks(), DateTimeKind::Local).Format("yyyy/MM/dd HH:mm:ss");
+}
+
+namespace {
+
+// The sign-in gate of cloud saving and loading: signed in (or a platform whose slots need no
+// sign-in) goes on at once; signed out signs in first when asked to, else fails.
+void AfterSignIn(bool withLogin, std::function<void()> go, std::function<void()> fail) {
+  eng::GameServices* services = eng::GetGameServices();
+  if (!services || services->IsSignedIn()) {
+    go();
+    return;
+  }
+  if (!withLogin) {
+    UserData::lastCloudFailure = UserData::CloudFailure::NotSignedIn;
+    fail();
+    return;
+  }
+  services->SignIn([go = std::move(go), fail = std::move(fail)](bool ok) {
+    if (ok) {
+      go();
+    } else {
+      UserData::lastCloudFailure = UserData::CloudFailure::NotSignedIn;
+      fail();
+    }
+  });
+}
+
+}  // namespace
 
 // The bytes go to the platform's cloud slot "EgyptData" (engine's CloudSlots); a platform
 // without slots only logs it.
 void UserData::CloudSave(std::vector<uint8_t> byteArr, const std::string& /*gameData*/, bool withLogin,
                          std::function<void()> /*onSaveStart*/, std::function<void()> onSaveSuccess,
-                         std::function<void()> onSaveFailed) {
+                         std::function<void()> onSaveFailed, bool overLongerPlay) {
   eng::CloudSlots* slots = eng::GetCloudSlots();
   if (!slots) {
     eng::Log::Info("Not Supported in editor");
+    lastCloudFailure = CloudFailure::NoSlots;
     return;
   }
-  slots->Save(kCloudFileName, std::move(byteArr), withLogin,
-              [onSaveSuccess = std::move(onSaveSuccess), onSaveFailed = std::move(onSaveFailed)](bool ok) {
-                if (ok && onSaveSuccess) onSaveSuccess();
-                if (!ok && onSaveFailed) onSaveFailed();
-              });
+  auto failed = [onSaveFailed](CloudFailure why) {
+    lastCloudFailure = why;
+    if (onSaveFailed) onSaveFailed();
+  };
+  auto write = [slots, bytes = std::make_shared<std::vector<uint8_t>>(std::move(byteArr)), onSaveSuccess, failed,
+                overLongerPlay, withLogin] {
+    const eng::CloudSlots::SlotInfo info{CloudTimeText(), PlayedSeconds()};
+    auto store = [slots, bytes, info, withLogin, onSaveSuccess, failed] {
+      slots->Save(kCloudFileName, std::move(*bytes), info, withLogin, [onSaveSuccess, failed](bool ok) {
+        if (!ok) {
+          failed(CloudFailure::NotWritten);
+          return;
+        }
+        lastCloudFailure = CloudFailure::None;
+        if (onSaveSuccess) onSaveSuccess();
+      });
+    };
+    if (overLongerPlay) {
+      store();
+      return;
+    }
+    // The cloud copy of a device that played longer is not replaced by a shorter game unasked.
+    slots->Info(
+        kCloudFileName, withLogin,
+        [info, store, failed](eng::CloudSlots::SlotInfo there) {
+          if (there.playedSeconds <= info.playedSeconds) {
+            store();
+            return;
+          }
+          eng::Log::Warning("The cloud copy holds more play (" + std::to_string(there.playedSeconds) +
+                            " s) than this record (" + std::to_string(info.playedSeconds) +
+                            " s); it is kept and this one is not written");
+          failed(CloudFailure::LongerPlayInCloud);
+        },
+        store);
+  };
+  AfterSignIn(withLogin, std::move(write), [failed] { failed(CloudFailure::NotSignedIn); });
 }
 
-void UserData::CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> /*onLoadStart*/,
+// onLoadStart runs once the copy is known to be a record the game keeps, just before it replaces
+// the current one (the caller stops what acts on the current record there).
+void UserData::CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> onLoadStart,
                          std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed) {
   eng::CloudSlots* slots = eng::GetCloudSlots();
   if (!slots) {
     eng::Log::Info("Not Supported in editor");
+    lastCloudFailure = CloudFailure::NoSlots;
     if (onLoadFailed) onLoadFailed();
     return;
   }
-  slots->Load(
-      fileName, withLogin,
-      [onLoadSuccess, onLoadFailed](std::vector<uint8_t> bytes) {
-        if (OverwriteData(bytes)) {
-          if (onLoadSuccess) onLoadSuccess();
-        } else if (onLoadFailed) {
-          onLoadFailed();
-        }
-      },
-      onLoadFailed);
+  auto read = [slots, fileName, withLogin, onLoadStart, onLoadSuccess, onLoadFailed] {
+    slots->Read(
+        fileName, withLogin,
+        [onLoadStart, onLoadSuccess, onLoadFailed](std::vector<uint8_t> bytes, eng::CloudSlots::SlotInfo info) {
+          if (onLoadStart) {
+            auto record = ByteArrayToObject(bytes);
+            if (record && PassesValidityTest(*record, false)) onLoadStart();
+          }
+          if (OverwriteData(bytes, info.playedSeconds)) {
+            if (onLoadSuccess) onLoadSuccess();
+          } else if (onLoadFailed) {
+            onLoadFailed();
+          }
+        },
+        [onLoadFailed] {
+          lastCloudFailure = CloudFailure::Empty;
+          if (onLoadFailed) onLoadFailed();
+        });
+  };
+  AfterSignIn(withLogin, std::move(read), [onLoadFailed] {
+    if (onLoadFailed) onLoadFailed();
+  });
 }
 
 // ---- player settings beside the record ----

@@ -52,6 +52,10 @@ class UserData {
   static constexpr const char* kPushNotificationKey = "PushNotification";
   static constexpr const char* kSignInKey = "SignIn";
   static constexpr const char* kCloudFileName = "EgyptData";
+  // Seconds of play this device's record holds, beside it in the settings (the record's own
+  // fields stay as older records and other devices know them). It only grows: each save adds
+  // the time played since the last one, and taking over a cloud copy keeps the larger total.
+  static constexpr const char* kPlayedSecondsKey = "PlayedSeconds";
 
   // The current record; replaced as a whole by Initialize and by loading. Never null after
   // Initialize or LoadData.
@@ -70,11 +74,16 @@ class UserData {
   static void LoadData();
   // Makes a record from cloud bytes current, upgrades it and saves it locally and to the cloud.
   // Bytes that cannot be read change nothing and return false.
-  static bool OverwriteData(std::span<const uint8_t> loadData);
+  // cloudPlayedSeconds: the play the copy holds (the local total becomes at least that).
+  static bool OverwriteData(std::span<const uint8_t> loadData, int64_t cloudPlayedSeconds = 0);
 
+  // Writes the bytes to the cloud slot with the save time (device local, "yyyy/MM/dd HH:mm:ss")
+  // and the played total. A slot holding a copy with more play than this one (another device
+  // played longer) is left as it is and the save fails, unless overLongerPlay (the player was
+  // asked and chose to replace it). Signed out: withLogin signs in first, else it fails at once.
   static void CloudSave(std::vector<uint8_t> byteArr, const std::string& gameData, bool withLogin,
                         std::function<void()> onSaveStart, std::function<void()> onSaveSuccess,
-                        std::function<void()> onSaveFailed);
+                        std::function<void()> onSaveFailed, bool overLongerPlay = false);
   static void CloudLoad(const std::string& fileName, bool withLogin, std::function<void()> onLoadStart,
                         std::function<void()> onLoadSuccess, std::function<void()> onLoadFailed);
 
@@ -98,6 +107,14 @@ class UserData {
   // Returns false with the reason in *error, changing nothing, when the text is refused.
   static bool ReplaceStoredRecord(eng::Settings& settings, const std::string& text, std::string* error);
 
+  // Why the last cloud save or load failed (None after a success).
+  enum class CloudFailure { None, NoSlots, NotSignedIn, Empty, Unreadable, NotBegun, LongerPlayInCloud, NotWritten };
+  static CloudFailure lastCloudFailure;
+  // The played total, this run's time not yet stored included.
+  static int64_t PlayedSeconds();
+  // The device's local time as a cloud copy's save time, "yyyy/MM/dd HH:mm:ss".
+  static std::string CloudTimeText();
+
   static bool GetPushNotification();
   static void SetPushNotification(bool isNoti);
   static bool GetSignIn();
@@ -110,4 +127,8 @@ class UserData {
   // Text of "GameData" as last read successfully or written by us; only such a text becomes the
   // backup, never an unreadable one.
   static std::string lastGoodText_;
+  // realtimeSinceStartup when the played total was last brought up to date.
+  static double playedCountedTo_;
+  // Adds the time since playedCountedTo_ to the stored total (in memory; the caller flushes).
+  static int64_t CountPlayedTime();
 };

@@ -14,6 +14,7 @@
 #include "game/SolarPowerManager.h"
 #include "player/GameServicesManager.h"
 #include "player/ServerClock.h"
+#include "player/PlatformCloudSave.h"
 #include "player/UserData.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
@@ -21,6 +22,7 @@
 #include "ui/IngameAnchorUIController.h"
 #include "ui/SafeAreaHelper.h"
 #include "ui/ToastPopupUIController.h"
+#include "ui/SettingUIController.h"
 #include "ui/WorldUIController.h"
 #include "world/BuildingListUIController.h"
 
@@ -127,7 +129,10 @@ void IngameUIController::WireButtons() {
   };
   if (animalListButton) animalListButton->onClick.AddListener(pending("the animal list"));
   if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
-  if (settingButton) settingButton->onClick.AddListener(pending("the settings window"));
+  if (settingButton)
+    settingButton->onClick.AddListener([] {
+      if (SettingUIController* settings = SettingUIController::Get()) settings->OpenUI();
+    });
   if (buildingListButton)
     buildingListButton->onClick.AddListener([] {
       if (TutorialManager::Touchable() != 0 || !BuildingListUIController::Instance) return;
@@ -148,8 +153,17 @@ void IngameUIController::WireButtons() {
   if (achievementButton)
     achievementButton->onClick.AddListener([] {
       if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;
-      eng::Log::Debug(GameServicesManager::GetIsSignIn() ? "HUD: achievements (no game service on this platform)"
-                                                         : "HUD: sign-in (no game service on this platform)");
+      if (GameServicesManager::GetIsSignIn()) {
+        GameServicesManager::ShowAchievementsUI();
+        return;
+      }
+      // Signed out: the button signs in first, then shows the list.
+      GameServicesManager::SignIn([](bool ok) {
+        UserData::SetSignIn(ok);
+        if (!ok) return;
+        PlatformCloudSave::GetInstance().GetIsGameData(UserData::kCloudFileName, {}, {});
+        GameServicesManager::ShowAchievementsUI();
+      });
     });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,7 +44,15 @@ TEST(FolderCloudSlots, SavesReplacesAndLoadsWholeSlotsLeavingNoTemporaryFile) {
   EXPECT_EQ(LoadOrEmpty(slots, "EgyptData"), small);  // the shorter copy replaced the longer whole
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(f.dir / "cloud")) files.push_back(e.path().filename().string());
-  EXPECT_EQ(files, std::vector<std::string>{"EgyptData"});
+  std::sort(files.begin(), files.end());
+  // The slot and its description (when and how much play), nothing half-written.
+  EXPECT_EQ(files, (std::vector<std::string>{"EgyptData", "EgyptData.info"}));
+  eng::CloudSlots::SlotInfo info;
+  slots.Save("EgyptData", small, {"2026/12/25 10:00:00", 3600}, false, nullptr);
+  slots.Info(
+      "EgyptData", false, [&](eng::CloudSlots::SlotInfo i) { info = i; }, nullptr);
+  EXPECT_EQ(info.savedAt, "2026/12/25 10:00:00");
+  EXPECT_EQ(info.playedSeconds, 3600);
 }
 
 TEST(FolderCloudSlots, ANameWithAPathIsRefusedAndWritesNothing) {

@@ -40,6 +40,9 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
   EXPECT_TRUE(services.error.empty()) << services.error;
   EXPECT_EQ(services.store, "sandbox");
   EXPECT_EQ(services.ads, "none");
+  EXPECT_TRUE(o.cloudDir.empty());  // not given: "cloud" beside the settings file
+  EXPECT_EQ(eng::LaunchOptions::Parse({"--cloud", "/sync/sandreach"}).cloudDir, "/sync/sandreach");
+  EXPECT_EQ(eng::LaunchOptions::Parse({"--cloud=shared"}).cloudDir, "shared");
 
   const std::vector<std::vector<std::string>> bad = {{"--seconds"},
                                                      {"--seconds", "soon"},
@@ -61,7 +64,9 @@ TEST(LaunchOptionsTest, ParsesTheFlags) {
                                                      {"--store", "real"},
                                                      {"--store"},
                                                      {"--ads", "some"},
-                                                     {"--ads"}};
+                                                     {"--ads"},
+                                                     {"--cloud"},
+                                                     {"--cloud="}};
   for (const auto& args : bad) EXPECT_FALSE(eng::LaunchOptions::Parse(args).error.empty()) << args[0];
 }
 

@@ -821,6 +821,82 @@ def advert():
     body += f'<path d="M54,46 L80,61 L54,76 Z" fill="url(#gold)" {T}/>'
     body += f'<path d="M52,98 L46,112 H82 L76,98" fill="url(#grey)" {T}/>'
     body += shine("M28,38 H70")
+# ------------------------------------------------------------------ settings and achievements
+
+def music():
+    body = shadow(64, 118, 34, 6)
+    body += f'<path d="M50,30 L100,18 V82" fill="none" {S}/>'
+    body += f'<path d="M50,30 L100,18 V34 L50,46 Z" fill="url(#gold)" {S}/>'
+    body += f'<path d="M50,30 V92" fill="none" {S}/>'
+    body += f'<ellipse cx="38" cy="92" rx="16" ry="12" fill="url(#lapis)" {S}/>'
+    body += f'<ellipse cx="88" cy="82" rx="16" ry="12" fill="url(#lapis)" {S}/>'
+    body += shine("M30,86 A10,8 0 0 1 40,82")
+    return svg(body)
+
+
+def sound():
+    body = shadow(64, 118, 36, 6)
+    body += poly([(18, 48), (40, 48), (66, 24), (66, 104), (40, 80), (18, 80)], "url(#turq)")
+    body += f'<path d="M80,46 A22,22 0 0 1 80,82" fill="none" {S}/>'
+    body += f'<path d="M92,32 A40,40 0 0 1 92,96" fill="none" {S}/>'
+    body += shine("M24,54 H40 L60,36")
+    return svg(body)
+
+
+def language():
+    body = shadow(64, 120, 36, 5)
+    body += f'<circle cx="64" cy="62" r="48" fill="url(#lapis)" {S}/>'
+    body += f'<ellipse cx="64" cy="62" rx="20" ry="48" fill="none" {T}/>'
+    body += f'<path d="M16,62 H112 M24,38 H104 M24,86 H104" fill="none" {T}/>'
+    body += f'<path d="M64,14 V110" fill="none" {T}/>'
+    body += shine("M30,40 A40,40 0 0 1 60,20")
+    return svg(body)
+
+
+def cloud():
+    d = ("M34,92 C14,92 12,64 32,60 C30,38 58,30 68,48 C76,34 102,38 100,60 C118,62 118,92 98,92 Z")
+    body = shadow(64, 114, 40, 6)
+    body += f'<path d="{d}" fill="url(#sand)" {S}/>'
+    body += f'<path d="M64,60 V86 M52,74 L64,86 L76,74" fill="none" stroke="{LAPIS}" stroke-width="8" ' \
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+    body += shine("M30,64 C32,50 50,44 60,52")
+    return svg(body)
+
+
+def medal_disc(fill, ribbon, mark):
+    body = shadow(64, 120, 30, 5)
+    body += poly([(42, 10), (60, 10), (70, 50), (52, 50)], ribbon)
+    body += poly([(86, 10), (68, 10), (58, 50), (76, 50)], ribbon)
+    body += f'<circle cx="64" cy="78" r="34" fill="{fill}" {S}/>'
+    body += f'<circle cx="64" cy="78" r="24" fill="none" {T}/>'
+    body += mark
+    return body
+
+
+def medal():
+    body = medal_disc("url(#gold)", "url(#red)", star(64, 78, 14, fill="#FFF6CF", op=1.0))
+    body += shine("M40,66 A26,26 0 0 1 60,48")
+    return svg(body)
+
+
+def medal_locked():
+    lock = (f'<rect x="52" y="76" width="24" height="20" rx="3" fill="#6F6A62" {T}/>'
+            f'<path d="M56,76 V70 A8,8 0 0 1 72,70 V76" fill="none" {T}/>')
+    return svg(medal_disc("url(#grey)", "url(#grey)", lock))
+
+
+def tick():
+    d = "M28,66 L54,92 L102,36"
+    return svg(f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="30" stroke-linecap="round" '
+               'stroke-linejoin="round"/>'
+               f'<path d="{d}" fill="none" stroke="#6CCB3C" stroke-width="18" stroke-linecap="round" '
+               'stroke-linejoin="round"/>')
+
+
+def mail():
+    body = shadow(64, 116, 40, 6)
+    body += f'<rect x="16" y="30" width="96" height="68" rx="8" fill="url(#sand)" {S}/>'
+    body += f'<path d="M18,34 L64,70 L110,34" fill="none" {S}/>'
     return svg(body)
 
 
@@ -847,6 +923,9 @@ ICONS = {
     "panel_frame": panel_frame, "panel_header": panel_header, "button_active": button_active,
     "button_inactive": button_inactive, "button_build": button_build,
     "button_maxlevel": button_maxlevel,
+    # settings and achievements
+    "music": music, "sound": sound, "language": language, "cloud": cloud, "medal": medal,
+    "medal_locked": medal_locked, "tick": tick, "mail": mail,
     # reward effect particles
     "fx_coin": fx_coin, "fx_sparkle": fx_sparkle, "fx_dust": fx_dust, "fx_ring": fx_ring,
 }
