@@ -1,5 +1,5 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night]
+//                         [--gems N] [--autotap SECONDS] [--night] [--free-gacha] [--animal TYPE:LEVEL]...
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -45,6 +45,15 @@ int main(int argc, char** argv) {
       p.SetCurrentGold(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--gems" && next) {
       p.SetCurrentGem(std::atoi(argv[++i]));
+    } else if (a == "--free-gacha") {
+      // The pyramid's free summon is waiting.
+      p.isFreeGacha = true;
+    } else if (a == "--animal" && next) {
+      const std::string v = argv[++i];
+      const auto colon = v.find(':');
+      auto& s = p.animalState[static_cast<AnimalType>(std::atoi(v.substr(0, colon).c_str()))];
+      s.isUnlock = true;
+      s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
     } else if (a == "--autotap" && next) {
       p.isAutoTap = true;
       p.autoRemainTime = static_cast<float>(std::atof(argv[++i]));
