@@ -199,7 +199,6 @@ void AnimalController::RestartCooldown() {
     s->nextRewardTime = ServerClock::Now().AddSeconds(GetRewardCoolSecond());
     ScheduleReward();
   }
-  AnimalSound();
 }
 
 Ulimf AnimalController::GetGoldReward() {
@@ -245,6 +244,7 @@ void AnimalController::CollectReward(AnimalIconController& icon) {
     amount = GetSolarReward();
   else
     gems = GetGemReward();
+  AnimalSound();
   PayReward(kind, amount, gems, 1);
 }
 

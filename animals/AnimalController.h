@@ -97,7 +97,7 @@ class AnimalController : public eng::Behaviour {
   void StartState(int state);
   // Schedules RewardIcon at the stored reward time on the server-time event list.
   void ScheduleReward();
-  // Reward computation shared by the kinds: restarts the cooldown and plays the call.
+  // Reward computation shared by the kinds: restarts the cooldown (the tap plays the call).
   void RestartCooldown();
   void PayReward(RewardType kind, const Ulimf& amount, int gems, int times);
 

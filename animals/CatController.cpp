@@ -44,6 +44,7 @@ void CatController::CollectReward(AnimalIconController& icon) {
     amount = GetSolarReward();
   else
     gems = GetGemReward();
+  AnimalSound();
   int times = 1;
   if (AnimalState* st = Record(); st && (st->isFirstReward || isBuff)) {
     st->isFirstReward = false;

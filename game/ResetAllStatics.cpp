@@ -1,5 +1,10 @@
 #include "game/ResetAllStatics.h"
 
+#include "animals/AnimalInfoUIController.h"
+#include "animals/AnimalUIController.h"
+#include "animals/GachaController.h"
+#include "animals/GachaPercentageUIController.h"
+#include "animals/GachaUIController.h"
 #include "engine/StaticReset.h"
 #include "player/GameServicesManager.h"
 #include "player/RecordStatics.h"
@@ -16,6 +21,11 @@ void ResetAllStatics() {
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  AnimalUIController::Instance = nullptr;
+  AnimalInfoUIController::Instance = nullptr;
+  GachaUIController::Instance = nullptr;
+  GachaPercentageUIController::Instance = nullptr;
+  GachaController::resultType = AnimalType::None;
   ResetRecordStatics();
   eng::ResetStatics();
 }
