@@ -34,8 +34,8 @@ AnimalController* AddSpecies(eng::GameObject& g, AnimalType type) {
 }  // namespace
 
 void AnimalContainer::RegisterSceneComponents() {
-  eng::SceneLoader::RegisterComponent("AnimalContainer",
-                                      [](eng::GameObject& g, const nlohmann::json&) { g.AddComponent<AnimalContainer>(); });
+  eng::SceneLoader::RegisterComponent(
+      "AnimalContainer", [](eng::GameObject& g, const nlohmann::json&) { g.AddComponent<AnimalContainer>(); });
   eng::SceneLoader::RegisterComponent("Animal", [](eng::GameObject& g, const nlohmann::json& s) {
     const auto type = static_cast<AnimalType>(s.value("type", -1));
     if (AnimalController* a = AddSpecies(g, type)) {

@@ -58,6 +58,7 @@ void AnimalController::Awake() {
   if (!splineMover) splineMover = gameObject()->AddComponent<SplineMover>();
   if (!pathName.empty())
     if (eng::GameObject* path = eng::GameObject::Find("Paths/" + pathName, true)) splineMover->SetPath(path);
+  splineMover->onEvent = [this](const std::string& call) { OnPathEvent(call); };
 }
 
 void AnimalController::Initialize() {
@@ -104,7 +105,8 @@ void AnimalController::StartAnimation() {
     splineMover->speed = orginSpeed;
     splineMover->Resume();
   }
-  if (!sp.startList.empty()) StartState(sp.startList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(sp.startList.size())))]);
+  if (!sp.startList.empty())
+    StartState(sp.startList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(sp.startList.size())))]);
 }
 
 void AnimalController::StartState(int state) {

@@ -69,6 +69,8 @@ class AnimalController : public eng::Behaviour {
   virtual int GetGemReward();
   virtual void AnimalSound();
   virtual void StartAnimation();
+  // A call of the animal's path at a waypoint (the giraffe's tree, the crocodile's river bank).
+  virtual void OnPathEvent(const std::string& /*call*/) {}
   void OnDestroy() override;
 
   int GetRewardCoolSecond() const;

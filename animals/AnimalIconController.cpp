@@ -45,8 +45,10 @@ void AnimalIconController::Show() {
 void AnimalIconController::Hide() {
   eng::Tweens::Kill(gameObject());
   eng::Tweens::Scale(gameObject(), 0.0f, kShowTime)->SetEase(eng::Ease::InBack).OnComplete([this] {
-    if (AnimalRewardUIContainer* pool = AnimalRewardUIContainer::Instance) pool->TurnOnOff(this, false);
-    else gameObject()->SetActive(false);
+    if (AnimalRewardUIContainer* pool = AnimalRewardUIContainer::Instance)
+      pool->TurnOnOff(this, false);
+    else
+      gameObject()->SetActive(false);
   });
 }
 

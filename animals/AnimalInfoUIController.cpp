@@ -49,7 +49,8 @@ std::string AnimalInfoUIController::ExpText(AnimalType type, float* fill) {
     return "MAX";
   }
   const std::vector<int>& exp = t->animal_exp();
-  const int need = exp.empty() ? 1 : exp[static_cast<std::size_t>(std::clamp(s->level - 1, 0, static_cast<int>(exp.size()) - 1))];
+  const int need =
+      exp.empty() ? 1 : exp[static_cast<std::size_t>(std::clamp(s->level - 1, 0, static_cast<int>(exp.size()) - 1))];
   if (fill) *fill = need > 0 ? static_cast<float>(s->currentExp) / static_cast<float>(need) : 0.0f;
   return std::to_string(s->currentExp) + "/" + std::to_string(need);
 }
@@ -106,7 +107,8 @@ void AnimalInfoUIController::OpenUI(AnimalType animal, std::function<void()> onD
   SetOnPanel(true);
   const std::string n = std::to_string(static_cast<int>(animal));
   if (nameText)
-    if (auto* loc = nameText->gameObject()->GetComponent<LocalizationTextSetting>()) loc->ChangeKey("animal" + n + "_name");
+    if (auto* loc = nameText->gameObject()->GetComponent<LocalizationTextSetting>())
+      loc->ChangeKey("animal" + n + "_name");
   if (scriptText)
     if (auto* loc = scriptText->gameObject()->GetComponent<LocalizationTextSetting>()) {
       loc->ChangeKey("animal" + n + "_txt");

@@ -38,7 +38,9 @@ AnimalIconController* AnimalRewardUIContainer::GetRewardIcon(AnimalController* t
 
 void AnimalRewardUIContainer::TurnOnOff(AnimalIconController* icon, bool active) {
   if (!icon) return;
-  auto drop = [icon](std::vector<AnimalIconController*>& v) { v.erase(std::remove(v.begin(), v.end(), icon), v.end()); };
+  auto drop = [icon](std::vector<AnimalIconController*>& v) {
+    v.erase(std::remove(v.begin(), v.end(), icon), v.end());
+  };
   drop(activeList);
   drop(inactiveList);
   (active ? activeList : inactiveList).push_back(icon);

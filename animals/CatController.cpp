@@ -13,17 +13,16 @@ void CatController::Awake() {
 
 const AnimalController::Species& CatController::Table() const {
   // States by index: 0 Idle, 1 Walk, 2 Run, 3 Sleep.
-  static const Species species{
-      0.5f,
-      2.0f,
-      {
-       {"Idle", {}, 3, 9, {3, 1}, false, true},
-       {"Walk", {"isWalk"}, 5, 14, {0, 2}, false, false},
-       {"Run", {"isWalk", "isRun"}, 5, 9, {0}, true, false},
-       {"Sleep", {"isSleep"}, 5, 9, {0}, false, true},
-      },
-      {0, 1, 2, 3},
-      "Sounds/Animal/cat-meow"};
+  static const Species species{0.5f,
+                               2.0f,
+                               {
+                                   {"Idle", {}, 3, 9, {3, 1}, false, true},
+                                   {"Walk", {"isWalk"}, 5, 14, {0, 2}, false, false},
+                                   {"Run", {"isWalk", "isRun"}, 5, 9, {0}, true, false},
+                                   {"Sleep", {"isSleep"}, 5, 9, {0}, false, true},
+                               },
+                               {0, 1, 2, 3},
+                               "Sounds/Animal/cat-meow"};
   return species;
 }
 

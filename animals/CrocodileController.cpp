@@ -13,16 +13,15 @@ void CrocodileController::Awake() {
 
 const AnimalController::Species& CrocodileController::Table() const {
   // States by index: 0 Idle, 1 Walk, 2 Swim.
-  static const Species species{
-      0.5f,
-      1.2f,
-      {
-       {"Idle", {}, 5, 14, {1}, false, true},
-       {"Walk", {"isWalk"}, 5, 14, {0}, false, false},
-       {"Swim", {"isSwim"}, 5, 14, {0}, false, false},
-      },
-      {0, 1},
-      nullptr};
+  static const Species species{0.5f,
+                               1.2f,
+                               {
+                                   {"Idle", {}, 5, 14, {1}, false, true},
+                                   {"Walk", {"isWalk"}, 5, 14, {0}, false, false},
+                                   {"Swim", {"isSwim"}, 5, 14, {0}, false, false},
+                               },
+                               {0, 1},
+                               nullptr};
   return species;
 }
 

@@ -11,6 +11,14 @@ class CrocodileController final : public AnimalController {
   // Keeps it flat on the ground (roll 0, pitch and yaw kept).
   void SetRotation();
   void GetAnimal() override;
+  void OnPathEvent(const std::string& call) override {
+    if (call == "StartSwimTop")
+      StartSwimTop();
+    else if (call == "StartSwimBottom")
+      StartSwimBottom();
+    else if (call == "SetRotation")
+      SetRotation();
+  }
 
  protected:
   const Species& Table() const override;

@@ -28,9 +28,9 @@ int Weight(AnimalType t) {
 
 // What one draw chooses from: the rule and the numbers the draw and the odds panel share.
 struct Pool {
-  bool first = false;                   // the player's very first draw: the Great Dane
-  std::vector<AnimalType> missing;      // advert draw with animals still missing: one of these
-  std::vector<AnimalType> weighted;     // otherwise by weight
+  bool first = false;                // the player's very first draw: the Great Dane
+  std::vector<AnimalType> missing;   // advert draw with animals still missing: one of these
+  std::vector<AnimalType> weighted;  // otherwise by weight
   int total = 0;
   bool Empty() const { return !first && missing.empty() && total <= 0; }
 };
@@ -73,7 +73,8 @@ std::array<double, GachaController::kAnimalCount> GachaController::Odds(bool isA
   if (pool.first) {
     odds[static_cast<std::size_t>(AnimalType::Dog_GreatDane)] = 1.0;
   } else if (!pool.missing.empty()) {
-    for (AnimalType t : pool.missing) odds[static_cast<std::size_t>(t)] = 1.0 / static_cast<double>(pool.missing.size());
+    for (AnimalType t : pool.missing)
+      odds[static_cast<std::size_t>(t)] = 1.0 / static_cast<double>(pool.missing.size());
   } else if (pool.total > 0) {
     for (AnimalType t : pool.weighted)
       odds[static_cast<std::size_t>(t)] = static_cast<double>(Weight(t)) / static_cast<double>(pool.total);
@@ -114,7 +115,8 @@ bool GachaController::Gacha(bool isAds, bool isRepeat) {
   if (!s.isUnlock) s.isUnlock = true;
 
   const std::vector<int>& exp = EgyptState::Instance->animal_exp();
-  const int need = exp.empty() ? 1 : exp[static_cast<std::size_t>(std::clamp(s.level - 1, 0, static_cast<int>(exp.size()) - 1))];
+  const int need =
+      exp.empty() ? 1 : exp[static_cast<std::size_t>(std::clamp(s.level - 1, 0, static_cast<int>(exp.size()) - 1))];
   s.currentExp += 1;
   if (s.currentExp >= need) {
     if (s.level < MaxLevel() - 1) {

@@ -74,7 +74,8 @@ bool GachaUIController::OnEngineCreate() {
 }
 
 void GachaUIController::OnDestroy() {
-  if (backRegistered_) AndroidBackButtonManager::GetSharedInstance()->RemoveBackButtonEvent(BackButtonCallback::Of(&NoBack));
+  if (backRegistered_)
+    AndroidBackButtonManager::GetSharedInstance()->RemoveBackButtonEvent(BackButtonCallback::Of(&NoBack));
   if (Instance == this) Instance = nullptr;
 }
 

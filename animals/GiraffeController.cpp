@@ -13,16 +13,15 @@ void GiraffeController::Awake() {
 
 const AnimalController::Species& GiraffeController::Table() const {
   // States by index: 0 Idle, 1 Walk, 2 Eating.
-  static const Species species{
-      0.8f,
-      3.0f,
-      {
-       {"Idle", {}, 5, 14, {1}, false, true},
-       {"Walk", {"isWalk"}, 5, 14, {0}, false, false},
-       {"Eating", {"isEat"}, 8, 14, {0}, false, true},
-      },
-      {0, 1},
-      nullptr};
+  static const Species species{0.8f,
+                               3.0f,
+                               {
+                                   {"Idle", {}, 5, 14, {1}, false, true},
+                                   {"Walk", {"isWalk"}, 5, 14, {0}, false, false},
+                                   {"Eating", {"isEat"}, 8, 14, {0}, false, true},
+                               },
+                               {0, 1},
+                               nullptr};
   return species;
 }
 

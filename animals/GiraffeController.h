@@ -8,6 +8,9 @@ class GiraffeController final : public AnimalController {
   // A path event at its feeding tree: stop the routine and eat (the path pauses).
   void StartEating();
   void GetAnimal() override;
+  void OnPathEvent(const std::string& call) override {
+    if (call == "StartEating") StartEating();
+  }
 
  protected:
   const Species& Table() const override;

@@ -5,12 +5,22 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/SceneData.h"
 
 void SplineMover::SetPath(const eng::GameObject* path) {
   points.clear();
   if (!path) return;
   points.reserve(path->childCount());
   for (std::size_t i = 0; i < path->childCount(); ++i) points.push_back(path->GetChild(i)->transform().position());
+  events.clear();
+  if (auto* data = path->GetComponent<eng::SceneData>(); data && data->Has("WaypointPath")) {
+    const auto& s = data->Get("WaypointPath");
+    loop = s.value("loop", true);
+    if (s.contains("events") && s["events"].is_array())
+      for (const auto& e : s["events"])
+        if (e.is_object() && e.contains("waypoint") && e.contains("call"))
+          events.emplace_back(e["waypoint"].get<int>(), e["call"].get<std::string>());
+  }
 }
 
 void SplineMover::StartAt(int index, bool reversed) {
@@ -54,6 +64,9 @@ void SplineMover::Advance(float dt) {
       at = goal;
       left -= dist;
       current_ = target;
+      for (const auto& [at, call] : events)
+        if (at == current_ && onEvent) onEvent(call);
+      if (isPause) break;  // the event stopped the walk
     } else {
       at += d * (left / dist);
       left = 0.0f;

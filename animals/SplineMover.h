@@ -4,6 +4,9 @@
 // object turns to face where it goes. Paused, it stands where it is.
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -19,10 +22,15 @@ class SplineMover final : public eng::Behaviour {
   float speed = 0.5f;
   bool reverse = false;
   bool isPause = false;
+  // Calls the path makes when the object reaches a waypoint (waypoint index, call name).
+  std::vector<std::pair<int, std::string>> events;
+  std::function<void(const std::string&)> onEvent;
   // Degrees a second the heading turns towards the direction of travel.
   float turnSpeed = 360.0f;
 
-  // Reads the waypoints of a path object (its children's positions, in order).
+  // Reads the waypoints of a path object (its children's positions, in order) and, from its
+  // scene settings ("WaypointPath": {"loop": ..., "events": [{"waypoint": n, "call": "..."}]}),
+  // whether it loops and its events.
   void SetPath(const eng::GameObject* path);
   // Puts the object on waypoint `index` and makes that the one it leaves from.
   void StartAt(int index, bool reversed);

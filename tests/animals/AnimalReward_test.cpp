@@ -35,14 +35,19 @@ TEST_F(AnimalRewardTest, TheRewardKindSplitsTheHundredDrawsByTheTablesFractions)
   for (const Case& c : {Case{"0.5", "0.3", 49, 79}, Case{"0.45", "0.4", 44, 84}, Case{"0", "1", -1, 99}}) {
     LoadTable({{"animal_per_gold", c.gold}, {"animal_per_sun", c.sun}});
     for (int r = 0; r < 100; ++r) {
-      const RewardType want = r <= c.lastGold ? RewardType::Gold : r <= c.lastSolar ? RewardType::Solar : RewardType::Gem;
+      const RewardType want = r <= c.lastGold    ? RewardType::Gold
+                              : r <= c.lastSolar ? RewardType::Solar
+                                                 : RewardType::Gem;
       EXPECT_EQ(AnimalController::RewardKindFor(r), want) << c.gold << "/" << c.sun << " draw " << r;
     }
   }
 }
 
 TEST_F(AnimalRewardTest, TheCooldownFollowsTheSizeAndTheCrocodileShortensIt) {
-  LoadTable({{"small_time", "600"}, {"normal_time", "900"}, {"big_time", "600"}, {"Skill_crocodile_0", "20"},
+  LoadTable({{"small_time", "600"},
+             {"normal_time", "900"},
+             {"big_time", "600"},
+             {"Skill_crocodile_0", "20"},
              {"Skill_crocodile_1", "33.3"}});
   BuildAnimals();
   struct Case {
@@ -51,10 +56,10 @@ TEST_F(AnimalRewardTest, TheCooldownFollowsTheSizeAndTheCrocodileShortensIt) {
     int seconds;
   };
   const Case cases[] = {
-      {AT::Cat, 0, 600},       {AT::Wolf, 0, 900},  {AT::Giraffe, 0, 600},
-      {AT::Giraffe, 1, 480},   // 20 % off a Big animal's 600 s
-      {AT::Cat, 2, 400},       // truncated: (1 - 0.333) x 600 = 400.2
-      {AT::Crocodile, 1, 480}, // it shortens its own wait too
+      {AT::Cat, 0, 600},       {AT::Wolf, 0, 900},
+      {AT::Giraffe, 0, 600},   {AT::Giraffe, 1, 480},  // 20 % off a Big animal's 600 s
+      {AT::Cat, 2, 400},                               // truncated: (1 - 0.333) x 600 = 400.2
+      {AT::Crocodile, 1, 480},                         // it shortens its own wait too
   };
   for (const Case& c : cases) {
     A(AT::Crocodile).isUnlock = c.crocLevel > 0;

@@ -41,9 +41,8 @@ class AnimalWorld : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetConsole(false);
     eng::SetDevice(&device_);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sandreach-animals-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("sandreach-animals-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<eng::Settings>(SettingsPath());
@@ -99,7 +98,8 @@ class AnimalWorld : public ::testing::Test {
       pts += std::string(i ? "," : "") + R"({"name": "W)" + std::to_string(i) + R"(", "position": [)" +
              std::to_string(x + c[i][0]) + ", 0, " + std::to_string(c[i][1]) + "]}";
     return R"({"name": "Path_)" + std::to_string(type) + R"(", "components": {"WaypointPath": {"loop": true}},
-               "children": [)" + pts + "]}";
+               "children": [)" +
+           pts + "]}";
   }
 
   // The scene's animals (the caller sets the record first), then the game start's Initialize.
@@ -112,9 +112,9 @@ class AnimalWorld : public ::testing::Test {
                  R"(", "active": false, "components": {"Animal": {"type": )" + std::to_string(t) +
                  R"(, "path": "Path_)" + std::to_string(t) + R"("}, "FigureAnimator": {}}})";
     }
-    const std::string scene = R"({"objects": [{"name": "Paths", "children": [)" + paths +
-                              R"(]}, {"name": "AnimalContainer", "components": {"AnimalContainer": {}}, "children": [)" +
-                              animals + "]}]}";
+    const std::string scene =
+        R"({"objects": [{"name": "Paths", "children": [)" + paths +
+        R"(]}, {"name": "AnimalContainer", "components": {"AnimalContainer": {}}, "children": [)" + animals + "]}]}";
     app_->BeginAwakeBatch();
     std::string error;
     EXPECT_FALSE(eng::SceneLoader::LoadFromText(scene, &error).empty()) << error;

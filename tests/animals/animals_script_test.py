@@ -73,8 +73,9 @@ def case_free_draw(run):
 
 
 def case_odds(run):
-    fixture(run, "odds", "--tutorial-clear", "--village", "0:2", "--animal", "0:3", "--animal", "3:10",
-            "--gems", "1000")
+    # The cat, the Great Dane and the wolf owned, the wolf complete: it drops out of the gem summon.
+    fixture(run, "odds", "--tutorial-clear", "--village", "0:2", "--summoned", "--animal", "0:3", "--animal", "2:2",
+            "--animal", "3:10", "--gems", "1000")
     script = (READY + "tap %s\nwait 0.6\nscreenshot guide.png\n" % HUD_ANIMALS + "tap %sOddsButton\nwait 0.6\nscreenshot odds.png\n" % GUIDE +
               "tap GachaOddsCanvas/GachaOddsUI/Popup/CloseButton\nwait 0.6\n")
     rc, out, state = run.run("odds", script, extra=("--fail-on-error-log",), timeout=280)

@@ -1,5 +1,6 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night] [--free-gacha] [--animal TYPE:LEVEL]...
+//                         [--gems N] [--autotap SECONDS] [--night] [--free-gacha] [--summoned]
+//                         [--animal TYPE:LEVEL]...
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     } else if (a == "--free-gacha") {
       // The pyramid's free summon is waiting.
       p.isFreeGacha = true;
+    } else if (a == "--summoned") {
+      // The first summon (always the Great Dane) is behind the player.
+      p.isFirstGacha = false;
     } else if (a == "--animal" && next) {
       const std::string v = argv[++i];
       const auto colon = v.find(':');
