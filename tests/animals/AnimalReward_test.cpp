@@ -193,3 +193,32 @@ TEST_F(AnimalRewardTest, OwnedAnimalsWanderTheirPathsThroughTheirStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The path follower: it walks the waypoints at its speed, turns back at the end of an open path
+// and makes the path's calls at their waypoints (the giraffe's tree, the crocodile's bank).
+TEST_F(AnimalRewardTest, APathWalksItsWaypointsAndMakesItsCallsThere) {
+  auto* g = eng::GameObject::Create("walker");
+  auto* m = g->AddComponent<SplineMover>();
+  m->points = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}};
+  m->loop = false;
+  m->speed = 1.0f;
+  m->events = {{2, "StartSwimTop"}, {0, "SetRotation"}};
+  std::vector<std::string> calls;
+  m->onEvent = [&](const std::string& c) { calls.push_back(c); };
+  m->StartAt(0, false);
+  for (int i = 0; i < 100; ++i) m->Advance(0.05f);  // 5 m: out along both legs (4 m) and 1 m back
+  EXPECT_EQ(calls, std::vector<std::string>({"StartSwimTop"}));
+  EXPECT_NEAR(g->transform().position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(g->transform().position().z, 1.0f, 1e-4f);
+  for (int i = 0; i < 65; ++i) m->Advance(0.05f);  // 3.25 m more: past the start and turned again
+  EXPECT_EQ(calls, std::vector<std::string>({"StartSwimTop", "SetRotation"}));
+  // Paused, it stands.
+  m->Pause();
+  const glm::vec3 at = g->transform().position();
+  m->Advance(1.0f);
+  EXPECT_EQ(g->transform().position(), at);
+}
+
+}  // namespace

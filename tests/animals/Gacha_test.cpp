@@ -6,8 +6,10 @@
 #include <functional>
 #include <set>
 
+#include "animals/AnimalInfoUIController.h"
 #include "animals/GachaController.h"
 #include "animals/GachaPercentageUIController.h"
+#include "animals/GachaUIController.h"
 #include "engine/ui/Text.h"
 #include "tests/animals/AnimalWorld.h"
 
@@ -205,5 +207,52 @@ TEST_F(GachaTest, TheOddsTextsAreWholeOrOneDecimalPercent) {
   EXPECT_EQ(GachaPercentageUIController::PercentText(1.0 / 3.0), "33.3%");
   EXPECT_EQ(GachaPercentageUIController::PercentText(0.0), "0%");
 }
+
+}  // namespace
+
+namespace {
+
+// The result panel of a first win: after the reveal the info panel announces the animal, and its
+// close (once) puts the animal on the map and closes the windows; a later opening runs nothing.
+// Skipping gives the same end as waiting.
+class GachaRevealTest : public AnimalWorld {
+ protected:
+  void FirstWin(bool skip) {
+    P().isFirstGacha = true;
+    P().isFreeGacha = true;
+    StartServerTime();
+    BuildAnimals();
+    GachaUIController* result = GachaUIController::Create();
+    AnimalInfoUIController* info = AnimalInfoUIController::Create();
+    ASSERT_TRUE(result && info);
+    ASSERT_TRUE(GachaController::GemOrFreeGacha());
+    EXPECT_EQ(result->gachaType, static_cast<int>(AT::Dog_GreatDane));
+    if (skip) {
+      Run(0.1);
+      result->Skip();
+      Run(1.0);
+    } else {
+      Run(2.5);
+    }
+    ASSERT_TRUE(info->isOpen()) << (skip ? "skipped" : "waited");
+    EXPECT_FALSE(Cont(AT::Dog_GreatDane)->gameObject()->activeSelf());
+    info->CloseUI();
+    EXPECT_TRUE(Cont(AT::Dog_GreatDane)->gameObject()->activeSelf());
+    EXPECT_TRUE(A(AT::Dog_GreatDane).isNew);
+    ASSERT_TRUE(A(AT::Dog_GreatDane).nextRewardTime.has_value());
+    Run(0.5);
+    EXPECT_FALSE(result->isOpen());
+    EXPECT_EQ(result->gachaType, -1);
+    // Opened again from the guide: closing it does nothing more.
+    const DateTime timer = *A(AT::Dog_GreatDane).nextRewardTime;
+    Play(1.0);
+    info->OpenUI(AT::Dog_GreatDane);
+    info->CloseUI();
+    EXPECT_EQ(*A(AT::Dog_GreatDane).nextRewardTime, timer);
+  }
+};
+
+TEST_F(GachaRevealTest, ANewAnimalIsShownOnTheMapWhenItsInfoPanelClosesOnce) { FirstWin(false); }
+TEST_F(GachaRevealTest, SkippingTheRevealEndsTheSameWay) { FirstWin(true); }
 
 }  // namespace
