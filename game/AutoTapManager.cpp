@@ -1,5 +1,6 @@
 #include "game/AutoTapManager.h"
 
+#include "animals/AnimalController.h"
 #include "core/EgyptState.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -14,16 +15,7 @@
 
 namespace {
 
-const AnimalState* Unlocked(AnimalType type) {
-  const AnimalState* a = UserData::GetPlayerData().animalState.Find(type);
-  return a && a->isUnlock ? a : nullptr;
-}
-
-float Skill(AnimalType type) {
-  const AnimalState* a = Unlocked(type);
-  const EgyptState* s = EgyptState::Instance;
-  return a && s ? s->AnimalSkill(type, a->level) : 0.0f;
-}
+float Skill(AnimalType type) { return AnimalController::OwnedSkill(type).value_or(0.0f); }
 
 bool TutankhamenBuilt() {
   return UserData::GetPlayerData().BuiltSpecialBuilding(SpecialBuildingType::TutankHamen) != nullptr;
@@ -160,7 +152,7 @@ void AutoTapManager::StopAutoTap() {
 
 Ulimf AutoTapManager::GetAutoTapReward() const {
   const Ulimf base = TapRewardManager::Instance ? TapRewardManager::Instance->tapReward : Ulimf();
-  if (!Unlocked(AnimalType::Dog_GreatDane)) return base;
+  if (!AnimalController::OwnedSkill(AnimalType::Dog_GreatDane)) return base;
   return base * Decimal::FromFloat(Skill(AnimalType::Dog_GreatDane));
 }
 

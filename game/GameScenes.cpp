@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "animals/AnimalInfoUIController.h"
+#include "animals/AnimalRewardUIContainer.h"
+#include "animals/AnimalUIController.h"
+#include "animals/GachaPercentageUIController.h"
+#include "animals/GachaUIController.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -126,6 +131,13 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("AttendanceManager")->AddComponent<AttendanceManager>();
   AttendanceUIController::Create();
   AttendanceRewardUIController::Create();
+  // The animals' reward bubbles and their windows: the field guide, the summon result, the
+  // odds and the info panel (opened over the others, so built last).
+  eng::GameObject::Create("AnimalRewardUIContainer")->AddComponent<AnimalRewardUIContainer>();
+  AnimalUIController::Create();
+  GachaUIController::Create();
+  GachaPercentageUIController::Create();
+  AnimalInfoUIController::Create();
 }
 
 }  // namespace GameScenes

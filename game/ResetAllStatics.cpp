@@ -1,5 +1,10 @@
 #include "game/ResetAllStatics.h"
 
+#include "animals/AnimalInfoUIController.h"
+#include "animals/AnimalUIController.h"
+#include "animals/GachaController.h"
+#include "animals/GachaPercentageUIController.h"
+#include "animals/GachaUIController.h"
 #include "engine/StaticReset.h"
 #include "player/AttendanceRewardUIController.h"
 #include "player/AttendanceUIController.h"
@@ -59,6 +64,11 @@ void ResetAllStatics() {
   SpecialBuildUIController::Instance = nullptr;
   PyramidUpgradeUIController::Instance = nullptr;
   BuildingListUIController::Instance = nullptr;
+  AnimalUIController::Instance = nullptr;
+  AnimalInfoUIController::Instance = nullptr;
+  GachaUIController::Instance = nullptr;
+  GachaPercentageUIController::Instance = nullptr;
+  GachaController::resultType = AnimalType::None;
   ResetRecordStatics();
   eng::ResetStatics();
 }

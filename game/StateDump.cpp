@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AdvertHouse.h"
+#include "animals/AnimalContainer.h"
+#include "animals/AnimalController.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -54,6 +56,24 @@ json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 // An amount as the interface shows it and in its exact stored form.
 json Amount(const Ulimf& value, const json& exact) { return {{"text", Ulimf::UlimfToString(value)}, {"exact", exact}}; }
 
+// Each animal of the record, with its object on the map (shown or not, where it stands).
+json Animals(const PlayerStat& r) {
+  json out = json::array();
+  for (const auto& [type, a] : r.animalState) {
+    AnimalController* c = AnimalContainer::Instance ? AnimalContainer::Instance->GetAnimalCont(type) : nullptr;
+    out.push_back({{"type", static_cast<int>(type)},
+                   {"isUnlock", a.isUnlock},
+                   {"level", a.level},
+                   {"currentExp", a.currentExp},
+                   {"isNew", a.isNew},
+                   {"hasRewardTime", a.nextRewardTime.has_value()},
+                   {"shownOnMap", c ? c->gameObject()->activeInHierarchy() : false},
+                   {"rewardIcon", c ? c->isRewardIcon : false},
+                   {"position", c ? Vec(c->transform().position()) : json(nullptr)}});
+  }
+  return out;
+}
+
 json Record() {
   if (!UserData::playerData) return nullptr;
   const PlayerStat& r = *UserData::playerData;
@@ -85,6 +105,12 @@ json Record() {
       {"attendance",
        {{"count", r.attendanceCount},
         {"day", r.attendanceDay ? json(r.attendanceDay->Format("yyyy-MM-dd")) : json(nullptr)}}},
+      {"animals", Animals(r)},
+      {"gacha",
+       {{"isFirstGacha", r.isFirstGacha},
+        {"isFreeGacha", r.isFreeGacha},
+        {"isAdsGacha", r.isAdsGacha},
+        {"isAllAnimal", r.isAllAnimal}}},
   };
 }
 

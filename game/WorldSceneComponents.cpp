@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalContainer.h"
 #include "engine/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneLoader.h"
@@ -46,6 +47,7 @@ LightInfo ReadLight(const json& j) {
 }  // namespace
 
 void RegisterWorldSceneComponents() {
+  AnimalContainer::RegisterSceneComponents();
   eng::SceneLoader::RegisterComponent("CameraMoveController",
                                       [](eng::GameObject& g, const json&) { g.AddComponent<CameraMoveController>(); });
   eng::SceneLoader::RegisterComponent("TitleCameraMover",

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "animals/AnimalUIController.h"
+#include "animals/GachaController.h"
 #include "core/EgyptState.h"
 #include "core/Ulimf.h"
 #include "engine/Device.h"
@@ -127,7 +129,11 @@ void IngameUIController::WireButtons() {
   auto pending = [](const char* what) {
     return [what] { eng::Log::Debug(std::string("HUD: ") + what + " is not in the game yet"); };
   };
-  if (animalListButton) animalListButton->onClick.AddListener(pending("the animal list"));
+  if (animalListButton)
+    animalListButton->onClick.AddListener([] {
+      if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;
+      if (AnimalUIController::Instance) AnimalUIController::Instance->OpenUI();
+    });
   if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
   if (settingButton)
     settingButton->onClick.AddListener([] {
@@ -256,8 +262,10 @@ void IngameUIController::FreeRewardTimers() {
     }
   }
   if (!p.isAdsGacha && !p.isAllAnimal) {
-    remainFreeGachaTime = TimeSpan::FromMinutes(s->gacha_freetime()) - (now - p.lastAdsGachaTime);
-    if (remainFreeGachaTime < TimeSpan()) p.isAdsGacha = true;
+    // The advert summon's cooldown runs on server time (the summon keeps the rule).
+    remainFreeGachaTime = GachaController::RemainAdsTime();
+    if (GachaController::CheckAdsTime() && AnimalUIController::Instance && AnimalUIController::Instance->isOpen())
+      AnimalUIController::Instance->GetAdsTimeEnd();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animals/AnimalController.h"
 #include "core/EgyptState.h"
 #include "core/EgyptUpgradeController.h"
 #include "core/Functions.h"
@@ -12,17 +13,6 @@
 namespace {
 
 const VillageState* StateOf(VillageType type) { return UserData::GetPlayerData().villageState.Find(type); }
-
-// The skill value of an unlocked animal at its level, if it is unlocked and the table has it.
-bool AnimalSkill(AnimalType type, float& value) {
-  const AnimalState* a = UserData::GetPlayerData().animalState.Find(type);
-  if (!a || !a->isUnlock || !EgyptState::Instance) return false;
-  auto it = EgyptState::Instance->Skill_animal().find(type);
-  if (it == EgyptState::Instance->Skill_animal().end() || it->second.empty()) return false;
-  const int i = std::clamp(a->level - 1, 0, static_cast<int>(it->second.size()) - 1);
-  value = it->second[static_cast<size_t>(i)];
-  return true;
-}
 
 }  // namespace
 
@@ -115,8 +105,8 @@ Ulimf AllVillageContainer::GetVillageGoldProduction(VillageType type) const {
 
 Ulimf AllVillageContainer::Discounted(const Ulimf& price) {
   Ulimf p = price;
-  float s = 0;
-  if (AnimalSkill(AnimalType::Giraffe, s)) p = p * (Decimal(1) - Decimal::FromFloat(s) / Decimal(100));
+  if (std::optional<float> s = AnimalController::OwnedSkill(AnimalType::Giraffe))
+    p = p * (Decimal(1) - Decimal::FromFloat(*s) / Decimal(100));
   p.RemoveUnderUnit();
   return p;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animals/AnimalController.h"
 #include "core/Constants_.h"
 #include "core/EgyptState.h"
 #include "core/Functions.h"
@@ -160,16 +161,9 @@ const Ulimf& VillageController::GetSecGold() {
   const Ulimf product =
       AllVillageContainer::Instance ? AllVillageContainer::Instance->GetVillageGoldProduction(type) : Ulimf();
   secGold = product;
-  const AnimalState* elephant =
-      UserData::playerData ? UserData::GetPlayerData().animalState.Find(AnimalType::Elephant) : nullptr;
-  if (elephant && elephant->isUnlock && EgyptState::Instance) {
-    auto it = EgyptState::Instance->Skill_animal().find(AnimalType::Elephant);
-    if (it != EgyptState::Instance->Skill_animal().end() && !it->second.empty()) {
-      const int i = std::clamp(elephant->level - 1, 0, static_cast<int>(it->second.size()) - 1);
-      const Decimal e = Decimal::FromFloat(it->second[static_cast<size_t>(i)]);
-      secGold = product + product * e * 0.01_m;
-      secGold.RemoveUnderUnit();
-    }
+  if (std::optional<float> s = AnimalController::OwnedSkill(AnimalType::Elephant)) {
+    secGold = product + product * Decimal::FromFloat(*s) * 0.01_m;
+    secGold.RemoveUnderUnit();
   }
   return secGold;
 }

@@ -2,6 +2,7 @@
 //                         [--gems N] [--autotap SECONDS] [--night] [--nile-due] [--exit-time TEXT]
 //                         [--attendance N] [--no-attendance-due]
 //                         [--solar N] [--pyramid LEVEL]
+//                         [--free-gacha] [--summoned] [--animal TYPE:LEVEL]...
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -57,6 +58,18 @@ int main(int argc, char** argv) {
       // The Nile ship came while the game was away (any time in the past will do).
       p.nextNileRewardTime = DateTime::FromParts(2021, 1, 1);
       p.nileRewardTimeStamp = 3600.0f;
+    } else if (a == "--free-gacha") {
+      // The pyramid's free summon is waiting.
+      p.isFreeGacha = true;
+    } else if (a == "--summoned") {
+      // The first summon (always the Great Dane) is behind the player.
+      p.isFirstGacha = false;
+    } else if (a == "--animal" && next) {
+      const std::string v = argv[++i];
+      const auto colon = v.find(':');
+      auto& s = p.animalState[static_cast<AnimalType>(std::atoi(v.substr(0, colon).c_str()))];
+      s.isUnlock = true;
+      s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
     } else if (a == "--autotap" && next) {
       p.isAutoTap = true;
       p.autoRemainTime = static_cast<float>(std::atof(argv[++i]));

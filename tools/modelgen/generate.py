@@ -40,6 +40,10 @@ def pos_uv(u, v, y=0.0):
     return r3((x, y, z))
 
 
+ANIMAL_MAP_SCALE = {"Cat": 2.2, "Cow": 1.7, "Dog_GreatDane": 2.0, "Wolf": 1.9, "Horse": 1.6, "Giraffe": 1.5,
+                    "Elephant": 1.5, "Crocodile": 1.8}
+
+
 def obj(name, position=None, rotation=None, scale=None, model=None, layer=None, active=True, components=None, children=None):
     d = {"name": name}
     if position is not None:
@@ -260,8 +264,11 @@ def build_scene():
         path_objs.append(path_obj("Path_" + name, pts, loop, ev))
         u, v = pts[0]
         x, z = W(u, v)
-        # Hidden until the player owns the animal.
-        animal_objs.append(obj(name, position=(x, max(-0.35, terrain_height(u, v)), z), model="Models/Animals/%s.glb" % name, active=False,
+        # Hidden until the player owns the animal; drawn larger than life so that each reads at
+        # map zoom (about a villager's house).
+        sc = ANIMAL_MAP_SCALE[name]
+        animal_objs.append(obj(name, position=(x, max(-0.35, terrain_height(u, v)), z), scale=(sc, sc, sc),
+                               model="Models/Animals/%s.glb" % name, active=False,
                                components={"Animal": {"type": ai, "path": "Path_" + name}, "FigureAnimator": {}}))
     objs.append(obj("Paths", children=path_objs))
     objs.append(obj("AnimalContainer", components={"AnimalContainer": {}}, children=animal_objs))
