@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AdvertHouse.h"
 #include "animals/AnimalContainer.h"
 #include "animals/AnimalController.h"
+#include "engine/AdvertHouse.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -23,12 +23,12 @@
 #include "shop/TicketInfoController.h"
 #include "shop/TicketPackageUIController.h"
 #include "ui/AlertTextUIController.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/IngameUIController.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PopupFunction.h"
 #include "ui/UIFxController.h"
-#include "ui/AnalyticsManager.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "player/UserData.h"
 #include "shop/AdsController.h"
 #include "ui/AlertTextUIController.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "ui/PanelParts.h"
-#include "ui/AnalyticsManager.h"
 
 using namespace panelparts;
 

@@ -11,9 +11,9 @@
 #include "player/UserData.h"
 #include "quests/TutorialManager.h"
 #include "shop/AdsController.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/PanelParts.h"
-#include "ui/AnalyticsManager.h"
 
 using namespace panelparts;
 
