@@ -821,6 +821,9 @@ def advert():
     body += f'<path d="M54,46 L80,61 L54,76 Z" fill="url(#gold)" {T}/>'
     body += f'<path d="M52,98 L46,112 H82 L76,98" fill="url(#grey)" {T}/>'
     body += shine("M28,38 H70")
+    return svg(body)
+
+
 # ------------------------------------------------------------------ settings and achievements
 
 def music():
