@@ -11,6 +11,8 @@
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 #include "world/AllVillageContainer.h"
+#include "world/PeopleContainer.h"
+#include "world/PeopleManager.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
@@ -57,6 +59,20 @@ void RegisterWorldSceneComponents() {
     if (s.contains("villageObject") && s["villageObject"].is_array())
       for (const json& path : s["villageObject"])
         if (path.is_string()) v->villageObjectPaths.push_back(path.get<std::string>());
+  });
+  eng::SceneLoader::RegisterComponent("PeopleContainer", [](eng::GameObject& g, const json& s) {
+    auto* c = g.AddComponent<PeopleContainer>();
+    c->noble_man_prefab = s.value("noble_man_prefab", std::string());
+    c->noble_woman_prefab = s.value("noble_woman_prefab", std::string());
+    c->worker_man_prefab = s.value("worker_man_prefab", std::string());
+    c->worker_woman_prefab = s.value("worker_woman_prefab", std::string());
+  });
+  eng::SceneLoader::RegisterComponent("PeopleManager", [](eng::GameObject& g, const json& s) {
+    auto* m = g.AddComponent<PeopleManager>();
+    if (s.contains("building") && s["building"].is_array())
+      for (const json& name : s["building"])
+        if (name.is_string())
+          if (eng::GameObject* b = eng::GameObject::Find(name.get<std::string>(), true)) m->building.push_back(b);
   });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();

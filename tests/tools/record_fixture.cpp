@@ -1,5 +1,5 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night]
+//                         [--gems N] [--autotap SECONDS] [--night] [--residents]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -38,6 +38,15 @@ int main(int argc, char** argv) {
       auto& s = p.villageState[static_cast<VillageType>(std::atoi(v.substr(0, colon).c_str()))];
       s.state = Building_Direction::Build_Complete;
       s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
+    } else if (a == "--residents") {
+      // Every built village housing the villagers its level brings (1, 6, 11 and 16).
+      for (auto& [type, s] : p.villageState) {
+        if (s.state != Building_Direction::Build_Complete) continue;
+        s.worker_woman_num = 1;
+        s.noble_man_num = s.level >= 6 ? 1 : 0;
+        s.worker_man_num = s.level >= 11 ? 1 : 0;
+        s.noble_woman_num = s.level >= 16 ? 1 : 0;
+      }
     } else if (a == "--night") {
       // Left at nightfall just now: the next start restores the evening.
       p.isDay = false;
