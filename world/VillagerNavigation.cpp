@@ -7,6 +7,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -259,5 +260,8 @@ glm::vec3 VillagerNavigation::Velocity(int id) const {
 }
 
 void VillagerNavigation::Update(float dt) {
-  if (crowd_ && dt > 0.0f) crowd_->update(std::min(dt, 0.1f), nullptr);
+  if (!crowd_ || dt <= 0.0f) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  crowd_->update(std::min(dt, 0.1f), nullptr);
+  lastUpdateMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }

@@ -47,6 +47,8 @@ class VillagerNavigation {
   glm::vec3 Position(int id) const;
   glm::vec3 Velocity(int id) const;
   int ActiveAgents() const { return active_; }
+  // How long the last Update took (microseconds of wall time), for the figures.
+  double LastUpdateMicros() const { return lastUpdateMicros_; }
 
   // Steers every agent for dt seconds.
   void Update(float dt);
@@ -58,5 +60,6 @@ class VillagerNavigation {
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   int active_ = 0;
+  double lastUpdateMicros_ = 0.0;
   void Release();
 };

@@ -1,11 +1,12 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night] [--residents]
+//                         [--gems N] [--solar N] [--autotap SECONDS] [--night] [--since SECONDS] [--residents]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/Device.h"
 #include "engine/Settings.h"
 #include "player/UserData.h"
 
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
         s.worker_man_num = s.level >= 11 ? 1 : 0;
         s.noble_woman_num = s.level >= 16 ? 1 : 0;
       }
+    } else if (a == "--since" && next) {
+      // The last change of day or night was this many seconds ago (the next start's time of day).
+      const double ago = std::atof(argv[++i]);
+      p.lastUpdateTime = DateTime(eng::GetDevice().LocalNowTicks() - static_cast<int64_t>(ago * eng::kTicksPerSecond),
+                                  DateTimeKind::Local);
+    } else if (a == "--solar" && next) {
+      p.SetCurrentSolar(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--night") {
       // Left at nightfall just now: the next start restores the evening.
       p.isDay = false;
