@@ -23,6 +23,7 @@
 #include "engine/Settings.h"
 #include "engine/render/SceneLoader.h"
 #include "engine/render/WorldRenderer.h"
+#include "game/CameraMoveController.h"
 #include "game/DayNightController.h"
 #include "game/WorldPreview.h"
 #include "game/WorldSceneComponents.h"
@@ -97,11 +98,18 @@ struct VillagerMap {
       opt.night = true;
       opt.villagers = 0;
       WorldPreview::ShowLateGame(opt);
+      // The rig was placed by hand: its drag target goes with it.
+      if (eng::GameObject* rig = eng::GameObject::Find("CameraRoot/CameraRig", true))
+        if (auto* cam = rig->GetComponent<CameraMoveController>()) {
+          cam->targetPos = rig->transform().localPosition();
+          cam->targetZoom = cam->CurrentZoom();
+        }
       renderer = eng::WorldRenderer::Install(*app);
     }
     AllVillageContainer::Instance->AllPeopleSetUp(true);
-    // Spread out over the map: half a minute of walking and working.
-    for (int i = 0; i < 30 * 60; ++i) app->Step();
+    // Spread out over the map: half a minute of walking and working (a few drawn frames only:
+    // half the residents start at work, half on their way).
+    for (int i = 0, n = drawn ? 60 : 30 * 60; i < n; ++i) app->Step();
     ok = true;
   }
   ~VillagerMap() {
@@ -157,6 +165,6 @@ void BM_VillagerNightFrame(benchmark::State& state) {
   state.counters["draw_calls"] = m.renderer->stats().drawCalls;
   state.counters["draw_calls_most"] = most;
 }
-BENCHMARK(BM_VillagerNightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VillagerNightFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
