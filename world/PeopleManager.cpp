@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/SceneData.h"
+#include "game/DayNightController.h"
 #include "player/UserData.h"
 
 namespace {
@@ -34,6 +35,7 @@ glm::vec2 NearestOnSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 void PeopleManager::Awake() {
+  if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true)) cycle_ = dn->GetComponent<DayNightController>();
   pointDic.clear();
   for (eng::GameObject* go : building) {
     if (!go) continue;
@@ -118,6 +120,11 @@ glm::vec3 PeopleManager::GetPoint(eng::GameObject* go) {
   if (it == pointDic.end() || it->second.empty()) return glm::vec3(0.0f);
   const auto& spots = it->second;
   return spots[static_cast<std::size_t>(eng::GetDevice().Rng().Range(0, static_cast<int>(spots.size())))];
+}
+
+bool PeopleManager::IsDay() const {
+  const bool recordDay = UserData::playerData && UserData::GetPlayerData().isDay;
+  return recordDay && (!cycle_ || cycle_->CurrentDayNightState == DayNightState::Day);
 }
 
 void PeopleManager::Update() { nav.Update(eng::Time::deltaTime); }

@@ -15,6 +15,8 @@ namespace eng {
 class GameObject;
 }
 
+class DayNightController;
+
 class PeopleManager : public eng::SingletonBehaviour<PeopleManager> {
  public:
   // Connections from each walk spot to the nearest street.
@@ -36,12 +38,17 @@ class PeopleManager : public eng::SingletonBehaviour<PeopleManager> {
   // Every strip the mesh is built from: the streets and a path from each walk spot to them.
   std::vector<VillagerNavigation::Strip> WalkStrips() const;
   eng::GameObject* PyramidObject() const { return pyramid_; }
+  // Whether villagers are out: the record's day flag, and the map's cycle (when there is one)
+  // showing day too. A start that restores the time of day past nightfall leaves the record's
+  // flag at day until the next change; the villagers stay in all the same.
+  bool IsDay() const;
 
   void Awake() override;
   void Update() override;
 
  private:
   eng::GameObject* pyramid_ = nullptr;
+  DayNightController* cycle_ = nullptr;
   eng::GameObject* villages_[static_cast<int>(VillageType::Count)] = {};
   eng::GameObject* specials_[static_cast<int>(SpecialBuildingType::Count)] = {};
 };

@@ -15,7 +15,10 @@ namespace {
 constexpr float kWaitStep = 2.0f;
 constexpr int kMaxDraws = 64;
 
-bool IsDay() { return UserData::playerData && UserData::GetPlayerData().isDay; }
+bool IsDay() {
+  if (PeopleManager::Instance) return PeopleManager::Instance->IsDay();
+  return UserData::playerData && UserData::GetPlayerData().isDay;
+}
 
 float Uniform(float a, float b) { return eng::GetDevice().Rng().Range(a, b); }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/render/FigureAnimator.h"
+#include "game/DayNightController.h"
 #include "tests/world/VillagerWorld.h"
 #include "world/AnimationPartsController.h"
 
@@ -144,10 +145,18 @@ TEST_F(VillagerTest, AtNightEveryoneWalksHomeAndStaysInUntilDay) {
   }));
 }
 
-// Residents restored at night stay in; a newcomer at night waits for the day too.
-TEST_F(VillagerTest, ResidentsRestoredAtNightStayIn) {
+// Residents restored at night stay in, also when the start restored the map's time past
+// nightfall while the record still says day (it changes only at the next change).
+class VillagerNightStartTest : public VillagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VillagerNightStartTest, ResidentsRestoredAtNightStayIn) {
   BuildFour();
   LoadMap(false);
+  P().isDay = GetParam();
+  auto* cycle = eng::GameObject::Find("DayNight", true)->GetComponent<DayNightController>();
+  cycle->cycleNormalizeTime = 0.9f;
+  cycle->CheckDayNight(true);
+  ASSERT_EQ(cycle->CurrentDayNightState, DayNightState::Night);
   ASSERT_EQ(People().size(), 10u);
   Run(30.0);
   for (PeopleMoveController* p : People()) {
@@ -155,6 +164,7 @@ TEST_F(VillagerTest, ResidentsRestoredAtNightStayIn) {
     EXPECT_FALSE(p->IsShown());
   }
 }
+INSTANTIATE_TEST_SUITE_P(RecordDayFlag, VillagerNightStartTest, ::testing::Bool());
 
 // The draw: the pyramid twice as likely as any other open building; a villager never draws its
 // current building again, unless that is the only one there is.
