@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
+#include "game/DayNightController.h"
 #include "game/GameManager.h"
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
@@ -35,6 +37,10 @@
 #include "world/BuildingController.h"
 #include "world/PyramidController.h"
 #include "world/SpecialBuildingContainer.h"
+#include "world/AllVillageContainer.h"
+#include "world/PeopleContainer.h"
+#include "world/PeopleManager.h"
+#include "world/VillageController.h"
 
 using nlohmann::json;
 
@@ -190,6 +196,63 @@ json Windows(json& popup) {
   return open;
 }
 
+// The map as it is shown: time of day, lit windows, each village's design stage, auto-tap.
+json MapState() {
+  json j = {{"isDay", UserData::playerData ? json(UserData::playerData->isDay) : json(nullptr)}};
+  if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
+    if (auto* d = dn->GetComponent<DayNightController>()) {
+      j["dayNight"] = ToString(d->CurrentDayNightState);
+      j["timeOfDay"] = d->cycleNormalizeTime;
+    }
+  int lit = 0, lights = 0;
+  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
+    if (g->name() == "Night_Environment") {
+      ++lights;
+      if (g->activeSelf()) ++lit;
+    }
+    for (std::size_t i = 0; i < g->childCount(); ++i) walk(g->GetChild(i));
+  };
+  for (const char* root : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile"})
+    if (eng::GameObject* g = eng::GameObject::Find(root, true)) walk(g);
+  j["nightLights"] = {{"lit", lit}, {"of", lights}};
+  json stages = json::object();
+  if (AllVillageContainer* all = AllVillageContainer::Instance)
+    for (int t = 0; t < static_cast<int>(VillageType::Count); ++t)
+      if (VillageController* v = all->GetVillageCont(static_cast<VillageType>(t))) {
+        int shown = -1;
+        for (size_t i = 0; i < v->villageObject.size(); ++i)
+          if (v->villageObject[i] && v->villageObject[i]->activeSelf()) shown = static_cast<int>(i);
+        stages[kVillageNames[t]] = shown;
+      }
+  j["villageStage"] = stages;
+  if (UserData::playerData)
+    j["autoTap"] = {{"isAutoTap", UserData::playerData->isAutoTap},
+                    {"autoRemainTime", UserData::playerData->autoRemainTime}};
+  return j;
+}
+
+// Every villager out of the pools: kind, phase, home, whether it is outdoors and on a street.
+json Villagers() {
+  json list = json::array();
+  PeopleContainer* c = PeopleContainer::Instance;
+  if (!c) return list;
+  const char* const kinds[] = {"noble_man", "noble_woman", "worker_man", "worker_woman"};
+  const char* const phases[] = {"None", "Outside", "Go_Target", "Work", "Go_Home"};
+  for (PeopleMoveController* p : c->Active()) {
+    const glm::vec3 at = p->transform().position();
+    const bool onStreet = PeopleManager::Instance && PeopleManager::Instance->nav.OnMesh(at, 0.1f);
+    list.push_back({{"kind", kinds[static_cast<int>(p->peopleType)]},
+                    {"phase", phases[static_cast<int>(p->dir)]},
+                    {"home", p->myHome ? json(p->myHome->name()) : json(nullptr)},
+                    {"target", p->target ? json(p->target->name()) : json(nullptr)},
+                    {"shown", p->IsShown()},
+                    {"walking", p->navMesh >= 0},
+                    {"onStreet", onStreet},
+                    {"position", Vec(at)}});
+  }
+  return list;
+}
+
 // The shop's state: the offers the record holds and what the store and adverts did.
 json Shop() {
   const PlayerStat& r = UserData::GetPlayerData();
@@ -213,7 +276,7 @@ json Shop() {
 // The world's progression as the scene shows it: the pyramid model, what its next level needs,
 // the monuments' views and the toast's proposal.
 json World() {
-  json w = json::object();
+  json w = MapState();
   if (PyramidController* pc = PyramidController::Instance)
     w["pyramid"] = {{"modelLevel", static_cast<int>(pc->modelLevel) + 1},
                     {"isBuildingHave", pc->isBuildingHave},
@@ -280,6 +343,7 @@ std::string StateDump::ToJson() {
       {"popup", popup},
       {"shop", Shop()},
       {"services", Services()},
+      {"villagers", Villagers()},
   };
   return j.dump(2) + "\n";
 }

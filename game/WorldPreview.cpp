@@ -1,6 +1,7 @@
 #include "game/WorldPreview.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Device.h"
 #include "engine/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/render/SceneData.h"
 #include "engine/render/SceneLoader.h"
 #include "game/DayNightController.h"
+#include "world/PeopleContainer.h"
 
 using namespace eng;
 
@@ -95,10 +97,15 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
 
   std::vector<GameObject*> people;
   GameObject* container = GameObject::Find("PeopleContainer", true);
-  auto* pdata = container ? container->GetComponent<SceneData>() : nullptr;
-  if (pdata && pdata->Has("PeopleContainer")) {
-    const auto& prefabs = pdata->Get("PeopleContainer");
-    const char* kinds[] = {"noble_man_prefab", "noble_woman_prefab", "worker_man_prefab", "worker_woman_prefab"};
+  // The villager templates: from the pool when the scene built one, else from the scene's settings.
+  std::vector<std::string> templates;
+  if (auto* pool = container ? container->GetComponent<PeopleContainer>() : nullptr)
+    templates = {pool->noble_man_prefab, pool->noble_woman_prefab, pool->worker_man_prefab, pool->worker_woman_prefab};
+  else if (auto* pdata = container ? container->GetComponent<SceneData>() : nullptr;
+           pdata && pdata->Has("PeopleContainer"))
+    for (const char* k : {"noble_man_prefab", "noble_woman_prefab", "worker_man_prefab", "worker_woman_prefab"})
+      templates.push_back(pdata->Get("PeopleContainer").value(k, std::string()));
+  if (templates.size() == 4) {
     Random rng(options.seed);
     // Villagers stand about the walk spots of the plots, some walking, some at work.
     std::vector<glm::vec3> spots;
@@ -109,7 +116,7 @@ std::vector<GameObject*> WorldPreview::ShowLateGame(const WorldPreviewOptions& o
       });
     const char* work[] = {"isWalk", "isWalk", "isCarrying", "isHammer", "isGathering", "isFarming"};
     for (int i = 0; i < options.villagers; ++i) {
-      const auto& path = prefabs.value(kinds[i % 4], std::string());
+      const std::string& path = templates[static_cast<std::size_t>(i % 4)];
       if (path.empty()) continue;
       GameObject* p = SceneLoader::Instantiate(path, container, std::string("Villager_") + std::to_string(i));
       if (!p) continue;

@@ -17,6 +17,8 @@
 #include "world/BuildingController.h"
 #include "world/PyramidController.h"
 #include "world/SpecialBuildingContainer.h"
+#include "world/PeopleContainer.h"
+#include "world/PeopleManager.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
@@ -79,6 +81,20 @@ void RegisterWorldSceneComponents() {
   });
   eng::SceneLoader::RegisterComponent("PyramidController",
                                       [](eng::GameObject& g, const json&) { g.AddComponent<PyramidController>(); });
+  eng::SceneLoader::RegisterComponent("PeopleContainer", [](eng::GameObject& g, const json& s) {
+    auto* c = g.AddComponent<PeopleContainer>();
+    c->noble_man_prefab = s.value("noble_man_prefab", std::string());
+    c->noble_woman_prefab = s.value("noble_woman_prefab", std::string());
+    c->worker_man_prefab = s.value("worker_man_prefab", std::string());
+    c->worker_woman_prefab = s.value("worker_woman_prefab", std::string());
+  });
+  eng::SceneLoader::RegisterComponent("PeopleManager", [](eng::GameObject& g, const json& s) {
+    auto* m = g.AddComponent<PeopleManager>();
+    if (s.contains("building") && s["building"].is_array())
+      for (const json& name : s["building"])
+        if (name.is_string())
+          if (eng::GameObject* b = eng::GameObject::Find(name.get<std::string>(), true)) m->building.push_back(b);
+  });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();
     a->_ambientLightColor = Colour(s.value("_ambientLightColor", json()), a->_ambientLightColor);

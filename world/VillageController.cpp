@@ -26,6 +26,7 @@
 #include "ui/ToastPopupUIController.h"
 #include "ui/UIFxController.h"
 #include "world/AllVillageContainer.h"
+#include "world/PeopleContainer.h"
 #include "world/VillageBuildUIController.h"
 
 namespace {
@@ -178,10 +179,14 @@ Ulimf VillageController::UpgradeProduct() const {
 void VillageController::AddVillager(bool woman, bool noble) {
   VillageState* s = Record();
   if (!s) return;
-  // The villagers themselves walk in once the villager pool is built; the record counts them now.
   int& count =
       noble ? (woman ? s->noble_woman_num : s->noble_man_num) : (woman ? s->worker_woman_num : s->worker_man_num);
   ++count;
+  // The newcomer walks out of its new home by day.
+  const PeopleType kind = noble ? (woman ? PeopleType::noble_woman : PeopleType::noble_man)
+                                : (woman ? PeopleType::worker_woman : PeopleType::worker_man);
+  if (PeopleContainer::Instance)
+    PeopleContainer::Instance->Get(kind, gameObject(), false, UserData::GetPlayerData().isDay);
 }
 
 void VillageController::Build() {
@@ -261,8 +266,14 @@ eng::Routine VillageController::UpgradeDirect(int level) {
     SettingVillage(level);
 }
 
-void VillageController::PeopleSetUp(bool /*isDay*/) {
-  // The residents are restored by the villager pool, which is not in the game yet.
+void VillageController::PeopleSetUp(bool isDay) {
+  const VillageState* s = Record();
+  PeopleContainer* c = PeopleContainer::Instance;
+  if (!s || !c || s->state != Building_Direction::Build_Complete) return;
+  for (int i = 0; i < s->noble_man_num; ++i) c->GetNobleMan(gameObject(), true, isDay);
+  for (int i = 0; i < s->noble_woman_num; ++i) c->GetNobleWoman(gameObject(), true, isDay);
+  for (int i = 0; i < s->worker_man_num; ++i) c->GetWorkerMan(gameObject(), true, isDay);
+  for (int i = 0; i < s->worker_woman_num; ++i) c->GetWorkerWoman(gameObject(), true, isDay);
 }
 
 void VillageController::ShowHammerIcon(bool show) {

@@ -3,6 +3,7 @@
 //                         [--attendance N] [--no-attendance-due]
 //                         [--solar N] [--pyramid LEVEL]
 //                         [--free-gacha] [--summoned] [--animal TYPE:LEVEL]...
+//                         [--since SECONDS] [--residents]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -42,13 +43,27 @@ int main(int argc, char** argv) {
       auto& s = p.villageState[static_cast<VillageType>(std::atoi(v.substr(0, colon).c_str()))];
       s.state = Building_Direction::Build_Complete;
       s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
+    } else if (a == "--residents") {
+      // Every built village housing the villagers its level brings (1, 6, 11 and 16).
+      for (auto& [type, s] : p.villageState) {
+        if (s.state != Building_Direction::Build_Complete) continue;
+        s.worker_woman_num = 1;
+        s.noble_man_num = s.level >= 6 ? 1 : 0;
+        s.worker_man_num = s.level >= 11 ? 1 : 0;
+        s.noble_woman_num = s.level >= 16 ? 1 : 0;
+      }
+    } else if (a == "--since" && next) {
+      // The last change of day or night was this many seconds ago (the next start's time of day).
+      const double ago = std::atof(argv[++i]);
+      p.lastUpdateTime = DateTime(eng::GetDevice().LocalNowTicks() - static_cast<int64_t>(ago * eng::kTicksPerSecond),
+                                  DateTimeKind::Local);
+    } else if (a == "--solar" && next) {
+      p.SetCurrentSolar(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--night") {
       // Left at nightfall just now: the next start restores the evening.
       p.isDay = false;
     } else if (a == "--gold" && next) {
       p.SetCurrentGold(Ulimf(Decimal(std::atoll(argv[++i]))));
-    } else if (a == "--solar" && next) {
-      p.SetCurrentSolar(Ulimf(Decimal(std::atoll(argv[++i]))));
     } else if (a == "--pyramid" && next) {
       // The pyramid level as the player sees it (1 … 8); its buildings and villages stay as they are.
       p.currentPyramidLevel = static_cast<Pyramid_Level>(std::atoi(argv[++i]) - 1);

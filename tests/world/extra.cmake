@@ -1,3 +1,25 @@
+# The later minutes of a game played through the real binary (tests/world/villagers_script_test.py):
+# forty villagers at dusk on the streets, a night kept indoors, and a village's stage change with
+# auto-tap counting down into the night, then a restart that finds it all as it was.
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET sandreach AND TARGET record_fixture AND Python3_Interpreter_FOUND)
+  set(_villager_tests "")
+  foreach(pair VillagersDusk:villagers-dusk VillagersNight:villagers-night LaterMinutes:later-minutes)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 _name)
+    list(GET pair 1 _case)
+    add_test(NAME world.SandreachScript${_name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/world/villagers_script_test.py
+              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/villagers_script ${_case})
+    list(APPEND _villager_tests world.SandreachScript${_name})
+  endforeach()
+  set_tests_properties(${_villager_tests} PROPERTIES
+    LABELS "game"
+    TIMEOUT 600
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>;SANDREACH_BALANCE=$<TARGET_FILE:sandreach-balance>")
+endif()
+
 # The monuments, the pyramid, the building list and the toast played through the real binary
 # (tests/world/buildings_script_test.py, which uses the helpers of tests/game).
 if(TARGET sandreach AND Python3_Interpreter_FOUND)

@@ -280,7 +280,10 @@ def build_scene():
     objs.append(obj("PeopleManager", components={"PeopleManager": {"building": visited}}))
     # Walkable ground for villagers: the sand plain this side of the river, minus nothing else
     # (buildings are low enough to walk around by their walk spots).
-    objs.append(obj("WalkArea", components={"WalkArea": {"frame": "view45", "min": [-40, -45], "max": [40, 21]}}))
+    # "roads": the streets villagers keep to, in world x/z (x0, z0, x1, z1, width).
+    roads = [r3(W(u0, v0) + W(u1, v1) + (w,)) for (u0, v0, u1, v1, w) in Wd.ROADS]
+    objs.append(obj("WalkArea", components={"WalkArea": {"frame": "view45", "min": [-40, -45], "max": [40, 21],
+                                                         "roads": roads}}))
 
     return {"name": "01_GameScene", "sky": {"top": [0.36, 0.58, 0.90], "horizon": [0.96, 0.86, 0.70]}, "objects": objs}
 

@@ -167,6 +167,20 @@ def palms():
     return m
 
 
+# The streets in view axes (u0, v0, u1, v1, width); villagers walk on these (the scene lists them).
+ROADS = [
+    (0, -50, 0, -1.0, 3.0),  # the processional way to the pyramid
+    (-30, -13, 30, -13, 2.2),
+    (-30, -23, 30, -23, 2.0),
+    (-21, -30, -21, 14, 2.0),
+    (21, -30, 21, 14, 2.0),
+    (-30, 6, 30, 6, 2.0),
+    (4, 8, 4, 22, 2.0),  # down to the landing stage
+    (-14, 6, -14, 12, 1.6),
+    (14, 6, 14, 12, 1.6),
+]
+
+
 def paths():
     m = Mesh(Rng(9), jitter=0.02)
     col = (0.96, 0.88, 0.70)
@@ -186,15 +200,8 @@ def paths():
             pts.append((x, y, z))
         m.quad(pts[0], pts[1], pts[2], pts[3], col)
 
-    strip(0, -50, 0, -1.0, 3.0)  # the processional way to the pyramid
-    strip(-30, -13, 30, -13, 2.2)
-    strip(-30, -23, 30, -23, 2.0)
-    strip(-21, -30, -21, 14, 2.0)
-    strip(21, -30, 21, 14, 2.0)
-    strip(-30, 6, 30, 6, 2.0)
-    strip(4, 8, 4, 22, 2.0)  # down to the landing stage
-    strip(-14, 6, -14, 12, 1.6)
-    strip(14, 6, 14, 12, 1.6)
+    for (u0, v0, u1, v1, w) in ROADS:
+        strip(u0, v0, u1, v1, w)
     return m
 
 
