@@ -34,12 +34,12 @@
 #include "ui/PanelController.h"
 #include "ui/PopupUIController.h"
 #include "ui/ToastPopupUIController.h"
-#include "world/BuildingController.h"
-#include "world/PyramidController.h"
-#include "world/SpecialBuildingContainer.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
 #include "world/PeopleContainer.h"
 #include "world/PeopleManager.h"
+#include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;

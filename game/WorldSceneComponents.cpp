@@ -15,10 +15,10 @@
 #include "game/TouchManager.h"
 #include "world/AllVillageContainer.h"
 #include "world/BuildingController.h"
-#include "world/PyramidController.h"
-#include "world/SpecialBuildingContainer.h"
 #include "world/PeopleContainer.h"
 #include "world/PeopleManager.h"
+#include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
