@@ -127,6 +127,9 @@ bool Audio::Open() {
   Mix_AllocateChannels(kChannels);
   s.voices.assign(kChannels + 1, Voice{});
   s.device = true;
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the first
+  // millisecond after start (tick 0) would read as not paused: wait out that millisecond.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   Log::Info(std::string("Audio: device open (") + SDL_GetCurrentAudioDriver() + ")");
   return true;
 }
