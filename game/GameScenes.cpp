@@ -19,6 +19,8 @@
 #include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
+#include "quests/QuestController.h"
+#include "quests/QuestXml.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -43,6 +45,9 @@ void EnsurePersistentManagers() {
   if (!SaveProblemNotice::Instance) eng::GameObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
   if (!LocalizationParsingManager::instance())
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
+  // The quest table's holder before its reader, both before the manager that reads it at launch.
+  if (!QuestController::Instance) eng::GameObject::Create("QuestController")->AddComponent<QuestController>();
+  if (!QuestXml::Instance) eng::GameObject::Create("QuestXml")->AddComponent<QuestXml>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();
   if (!SceneLoadManager::Instance) eng::GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
   if (!CICanvasController::Instance) eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();

@@ -282,7 +282,7 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   ASSERT_TRUE(p.nextNileRewardTime.has_value());
   // No server time: measured from the device clock (plus the ship's cool-down, none yet).
   EXPECT_NEAR(static_cast<double>((*p.nextNileRewardTime - deviceNow).ticks), 0.0, TimeSpan::TicksPerSecond);
-  EXPECT_EQ(TimeServer::Instance().EventCount(), 2u);
+  EXPECT_EQ(TimeServer::Instance().EventCount(), 3u);  // the Nile time, the attendance check, the daily reset
   auto steps = StartSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "QuestController.AddDailyQuestCheckEvent"), 1);
   EXPECT_EQ(steps.back(), "HomingPigeonController.Initialized");
