@@ -19,8 +19,12 @@
 #include "game/TapRewardManager.h"
 #include "game/WorldSceneComponents.h"
 #include "player/DormantManager.h"
+#include "quests/MissionPopupUIController.h"
+#include "quests/NPCUIController.h"
 #include "quests/QuestController.h"
 #include "quests/QuestXml.h"
+#include "quests/TutorialManager.h"
+#include "quests/TutorialUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -90,6 +94,11 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("FxManager")->AddComponent<FxManager>();
   eng::GameObject::Create("TapRewardManager")->AddComponent<TapRewardManager>();
   eng::GameObject::Create("AutoTapManager")->AddComponent<AutoTapManager>();
+  // The mission board, and the tutorial with its pointer and the guide's box over everything.
+  MissionPopupUIController::Create();
+  TutorialUIController::Create();
+  NPCUIController::Create();
+  eng::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 }
 
 }  // namespace GameScenes

@@ -16,9 +16,15 @@
 #include "game/GameManager.h"
 #include "player/PlayerStatJson.h"
 #include "player/UserData.h"
+#include "quests/NPCUIController.h"
+#include "quests/QuestController.h"
+#include "quests/TutorialManager.h"
+#include "quests/TutorialUIController.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
 #include "ui/PopupUIController.h"
+#include "world/AllVillageContainer.h"
+#include "world/VillageController.h"
 
 using nlohmann::json;
 
@@ -39,6 +45,8 @@ json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
 // An amount as the interface shows it and in its exact stored form.
 json Amount(const Ulimf& value, const json& exact) { return {{"text", Ulimf::UlimfToString(value)}, {"exact", exact}}; }
+
+json TodayQuests(const PlayerStat& r);
 
 json Record() {
   if (!UserData::playerData) return nullptr;
@@ -65,9 +73,62 @@ json Record() {
       // Levels count from 1 as the player sees them; the stored number is beside it.
       {"pyramidLevel", static_cast<int>(r.currentPyramidLevel) + 1},
       {"pyramidLevelStored", static_cast<int>(r.currentPyramidLevel)},
-      // The step lives in the tutorial manager, which this build does not have yet.
-      {"tutorial", {{"step", nullptr}, {"isTutorialClear", r.isTutorialClear}}},
+      {"tutorial",
+       {{"step", TutorialManager::Instance
+                     ? json(TutorialManager::DirectionName(TutorialManager::Instance->tutorialDir))
+                     : json(nullptr)},
+        {"isTutorialClear", r.isTutorialClear}}},
+      {"buildQuestList", r.buildQuestList},
+      {"upgradeQuestList", r.upgradeQuestList},
+      {"dailyQuestDay", r.dailyQuestDay ? json(r.dailyQuestDay->Ticks()) : json(nullptr)},
+      {"todayDailyQuest", TodayQuests(r)},
   };
+}
+
+json TodayQuests(const PlayerStat& r) {
+  json out = json::array();
+  for (const auto& [type, info] : r.todayDailyQuest) {
+    const int32_t* count = r.dailyQuestCount.Find(type);
+    out.push_back({{"type", static_cast<int>(type)},
+                   {"count", count ? *count : 0},
+                   {"isClear", info.isClear},
+                   {"isRewarded", info.isRewarded}});
+  }
+  return out;
+}
+
+// The quest and tutorial state of the running game: cleared chain quests, the badge, the
+// tutorial's gate and pointer, the guide's text, and where the world targets stand on screen.
+json Quests() {
+  json q = nullptr;
+  if (QuestController* qc = QuestController::Instance) {
+    json cleared = json::array();
+    for (size_t i = 0; i < qc->questList.size(); ++i)
+      if (qc->questList[i].isClear) cleared.push_back(i);
+    q = {{"tableSize", qc->questList.size()}, {"cleared", cleared}, {"badge", qc->ClearCount()}};
+  }
+  json t = nullptr;
+  if (TutorialManager* tm = TutorialManager::Instance) {
+    t = {{"step", TutorialManager::DirectionName(tm->tutorialDir)},
+         {"gate", TutorialManager::TouchableName(tm->GetTouchable())},
+         {"pointer", TutorialManager::TouchableName(tm->pointDir)},
+         {"running", tm->isTutorialStart},
+         {"npcShow", NPCUIController::IsNpcShow()},
+         {"npcKey", NPCUIController::Instance ? json(NPCUIController::Instance->ShownKey()) : json(nullptr)}};
+    json targets = json::object();
+    auto add = [&](const std::string& name, eng::GameObject* g) {
+      glm::vec2 at;
+      if (TutorialUIController::ScreenPoint(g, &at)) targets[name] = {at.x, at.y};
+    };
+    add("Pyramid", TutorialUIController::WorldTarget(Tutorial_Touchable::Pyramid));
+    add("Pigeon", TutorialUIController::WorldTarget(Tutorial_Touchable::Pigeon));
+    if (AllVillageContainer* all = AllVillageContainer::Instance)
+      for (int v = 0; v < static_cast<int>(VillageType::Count); ++v)
+        if (VillageController* c = all->GetVillageCont(static_cast<VillageType>(v)))
+          add(Name(kVillageNames, v).get<std::string>(), c->gameObject());
+    t["screenPoints"] = targets;
+  }
+  return {{"quests", q}, {"tutorial", t}};
 }
 
 json Camera() {
@@ -133,6 +194,7 @@ std::string StateDump::ToJson() {
       {"camera", Camera()},
       {"openPanels", windows},
       {"popup", popup},
+      {"questState", Quests()},
   };
   return j.dump(2) + "\n";
 }

@@ -14,6 +14,8 @@
 #include "game/SolarPowerManager.h"
 #include "player/GameServicesManager.h"
 #include "player/UserData.h"
+#include "quests/MissionPopupUIController.h"
+#include "quests/NPCUIController.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
 #include "ui/IngameAnchorUIController.h"
@@ -122,7 +124,13 @@ void IngameUIController::WireButtons() {
     return [what] { eng::Log::Debug(std::string("HUD: ") + what + " is not in the game yet"); };
   };
   if (animalListButton) animalListButton->onClick.AddListener(pending("the animal list"));
-  if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
+  if (missionButton)
+    missionButton->onClick.AddListener([] {
+      const int32_t gate = TutorialManager::Touchable();
+      if (gate != 0 && gate != static_cast<int32_t>(Tutorial_Touchable::QuestButton)) return;
+      if (NPCUIController::IsNpcShow()) return;
+      if (MissionPopupUIController::Instance) MissionPopupUIController::Instance->OpenUI();
+    });
   if (settingButton) settingButton->onClick.AddListener(pending("the settings window"));
   if (buildingListButton) buildingListButton->onClick.AddListener(pending("the building list"));
   if (captureButton) captureButton->onClick.AddListener(pending("the capture screen"));
