@@ -32,7 +32,11 @@
 #include "ui/LoadingOverlayView.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/SaveProblemNotice.h"
+#include "ui/ToastPopupUIController.h"
 #include "ui/UIFxController.h"
+#include "world/BuildingListUIController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
 
 namespace GameScenes {
@@ -87,6 +91,10 @@ void BuildGameScene(eng::Scene&) {
   eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
   eng::GameObject::Create("SolarPowerManager")->AddComponent<SolarPowerManager>();
   VillageBuildUIController::Create();
+  SpecialBuildUIController::Create();
+  PyramidUpgradeUIController::Create();
+  BuildingListUIController::Create();
+  ToastPopupUIController::Create();
   AlertTextUIController::Create();
   // The HUD, the reward effects and tapping.
   IngameUIController::Create();

@@ -8,4 +8,6 @@ class HomingPigeonController : public eng::SingletonBehaviour<HomingPigeonContro
  public:
   // Puts every pigeon that is out back on the timed-event list.
   void Initialized() {}
+  // Gives a newly unlocked slot its first assignment.
+  void AddPigeonList(int /*index*/) {}
 };

@@ -7,6 +7,9 @@
 #include "ui/LocalizationParsingManager.h"
 #include "ui/PopupUIController.h"
 #include "ui/TermsUIController.h"
+#include "world/BuildingListUIController.h"
+#include "world/PyramidUpgradeUIController.h"
+#include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
 
 void ResetAllStatics() {
@@ -16,6 +19,9 @@ void ResetAllStatics() {
   PopupUIController::Instance = nullptr;  // panels keep their Instance by hand
   TermsUIController::Instance = nullptr;
   VillageBuildUIController::Instance = nullptr;
+  SpecialBuildUIController::Instance = nullptr;
+  PyramidUpgradeUIController::Instance = nullptr;
+  BuildingListUIController::Instance = nullptr;
   ResetRecordStatics();
   eng::ResetStatics();
 }

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/CameraMoveController.h"
 #include "game/GameManager.h"
+#include "game/SolarPowerManager.h"
+#include "game/TapRewardManager.h"
 #include "player/PlayerStatJson.h"
 #include "player/UserData.h"
 #include "quests/NPCUIController.h"
@@ -23,7 +25,11 @@
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
 #include "ui/PopupUIController.h"
+#include "ui/ToastPopupUIController.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
+#include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
@@ -172,6 +178,40 @@ json Windows(json& popup) {
   return open;
 }
 
+// The world's progression as the scene shows it: the pyramid model, what its next level needs,
+// the monuments' views and the toast's proposal.
+json World() {
+  json w = json::object();
+  if (PyramidController* pc = PyramidController::Instance)
+    w["pyramid"] = {{"modelLevel", static_cast<int>(pc->modelLevel) + 1},
+                    {"isBuildingHave", pc->isBuildingHave},
+                    {"goldPrice", Ulimf::UlimfToString(pc->goldPrice)},
+                    {"solarPrice", Ulimf::UlimfToString(pc->solarPrice)}};
+  if (SpecialBuildingContainer* c = SpecialBuildingContainer::Instance) {
+    json views = json::array();
+    for (BuildingController* b : c->buildingCont) {
+      if (!b) continue;
+      const char* view = b->buildingObject && b->buildingObject->activeSelf()         ? "building"
+                         : b->constructorObject && b->constructorObject->activeSelf() ? "construction"
+                                                                                      : "sand";
+      views.push_back({{"type", static_cast<int>(b->buildingType)},
+                       {"view", view},
+                       {"isBuildDirect", b->isBuildDirect},
+                       {"upgradePrice", Ulimf::UlimfToString(b->upgradePrice)}});
+    }
+    w["specialBuildings"] = views;
+  }
+  if (SolarPowerManager* s = SolarPowerManager::Instance) w["solarPerSecond"] = Ulimf::UlimfToString(s->SolarAmount());
+  if (TapRewardManager* t = TapRewardManager::Instance) w["tapReward"] = Ulimf::UlimfToString(t->tapReward);
+  if (ToastPopupUIController* t = ToastPopupUIController::Instance) {
+    json info = nullptr;
+    if (const auto& c = t->GetCurrentToastInfo())
+      info = {{"toastType", static_cast<int>(c->toastType)}, {"type", c->type}, {"level", c->level}};
+    w["toast"] = {{"shown", t->isShow}, {"direction", static_cast<int>(t->toastDir())}, {"proposal", info}};
+  }
+  return w;
+}
+
 }  // namespace
 
 void StateDump::Install(std::string path) {
@@ -192,6 +232,7 @@ std::string StateDump::ToJson() {
       {"isGameStart", gm ? gm->IsGameStart() : false},
       {"record", Record()},
       {"camera", Camera()},
+      {"world", World()},
       {"openPanels", windows},
       {"popup", popup},
       {"questState", Quests()},

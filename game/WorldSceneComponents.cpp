@@ -11,6 +11,9 @@
 #include "game/TitleCameraMover.h"
 #include "game/TouchManager.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
+#include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using nlohmann::json;
@@ -58,6 +61,13 @@ void RegisterWorldSceneComponents() {
       for (const json& path : s["villageObject"])
         if (path.is_string()) v->villageObjectPaths.push_back(path.get<std::string>());
   });
+  eng::SceneLoader::RegisterComponent(
+      "SpecialBuildingContainer", [](eng::GameObject& g, const json&) { g.AddComponent<SpecialBuildingContainer>(); });
+  eng::SceneLoader::RegisterComponent("BuildingController", [](eng::GameObject& g, const json& s) {
+    g.AddComponent<BuildingController>()->buildingType = static_cast<SpecialBuildingType>(s.value("type", -1));
+  });
+  eng::SceneLoader::RegisterComponent("PyramidController",
+                                      [](eng::GameObject& g, const json&) { g.AddComponent<PyramidController>(); });
   eng::SceneLoader::RegisterComponent("AmbientLightController", [](eng::GameObject& g, const json& s) {
     auto* a = g.AddComponent<AmbientLightController>();
     a->_ambientLightColor = Colour(s.value("_ambientLightColor", json()), a->_ambientLightColor);

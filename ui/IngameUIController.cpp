@@ -20,7 +20,9 @@
 #include "shop/ShopUIController.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/SafeAreaHelper.h"
+#include "ui/ToastPopupUIController.h"
 #include "ui/WorldUIController.h"
+#include "world/BuildingListUIController.h"
 
 namespace {
 
@@ -132,7 +134,18 @@ void IngameUIController::WireButtons() {
       if (MissionPopupUIController::Instance) MissionPopupUIController::Instance->OpenUI();
     });
   if (settingButton) settingButton->onClick.AddListener(pending("the settings window"));
-  if (buildingListButton) buildingListButton->onClick.AddListener(pending("the building list"));
+  if (buildingListButton)
+    buildingListButton->onClick.AddListener([] {
+      if (TutorialManager::Touchable() != 0 || !BuildingListUIController::Instance) return;
+      // The village tab when the toast proposes nothing or a village, the monuments otherwise.
+      const ToastPopupUIController* toast = ToastPopupUIController::Instance;
+      bool special = true;
+      if (toast && toast->GetCurrentToastInfo()) {
+        const ToastType t = toast->GetCurrentToastInfo()->toastType;
+        special = !(t == ToastType::None || t == ToastType::Village_Build || t == ToastType::Village_Upgrade);
+      }
+      BuildingListUIController::Instance->OpenUI(special);
+    });
   if (captureButton) captureButton->onClick.AddListener(pending("the capture screen"));
   if (achievementButton)
     achievementButton->onClick.AddListener([] {
@@ -239,4 +252,7 @@ void IngameUIController::Update() {
   if (shopNotice && shopNotice->activeSelf() != p.isAdsGem) shopNotice->SetActive(p.isAdsGem);
   const bool gacha = p.isAdsGacha && !p.isAllAnimal;
   if (animalNotice && animalNotice->activeSelf() != gacha) animalNotice->SetActive(gacha);
+  // The building notice while the toast has a proposal.
+  const bool proposal = ToastPopupUIController::Instance && ToastPopupUIController::Instance->GetIsToastPopupFold();
+  if (buildingNotice && buildingNotice->activeSelf() != proposal) buildingNotice->SetActive(proposal);
 }

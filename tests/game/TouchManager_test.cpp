@@ -94,7 +94,7 @@ struct Fixture {
   int Opened() const {
     return (SpecialBuildUIController::Instance->selectBuilding ? 1 : 0) +
            (VillageBuildUIController::Instance->selectVillage ? 1 : 0) +
-           (PyramidUpgradeUIController::Instance->isOpen ? 1 : 0);
+           (PyramidUpgradeUIController::Instance->isShown ? 1 : 0);
   }
 
   void Tap(glm::vec2 from, glm::vec2 to) {

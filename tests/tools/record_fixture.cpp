@@ -1,5 +1,5 @@
 // record_fixture SETTINGS [--tutorial-clear] [--built TYPE:LEVEL]... [--village TYPE:LEVEL]... [--gold N]
-//                         [--gems N] [--autotap SECONDS] [--night]
+//                         [--gems N] [--autotap SECONDS] [--night] [--solar N] [--pyramid LEVEL]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
 #include <cstdio>
@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
       p.isDay = false;
     } else if (a == "--gold" && next) {
       p.SetCurrentGold(Ulimf(Decimal(std::atoll(argv[++i]))));
+    } else if (a == "--solar" && next) {
+      p.SetCurrentSolar(Ulimf(Decimal(std::atoll(argv[++i]))));
+    } else if (a == "--pyramid" && next) {
+      // The pyramid level as the player sees it (1 … 8); its buildings and villages stay as they are.
+      p.currentPyramidLevel = static_cast<Pyramid_Level>(std::atoi(argv[++i]) - 1);
     } else if (a == "--gems" && next) {
       p.SetCurrentGem(std::atoi(argv[++i]));
     } else if (a == "--autotap" && next) {

@@ -313,6 +313,17 @@ def hammer():
                '</g>')
 
 
+def lock():
+    """A locked plot in the building list: a bronze padlock with a dark keyhole."""
+    body = shadow(64, 116, 34, 6)
+    body += f'<path d="M40,60 V44 A24,24 0 0 1 88,44 V60" fill="none" stroke="{INK}" stroke-width="18" stroke-linecap="round"/>'
+    body += '<path d="M40,60 V44 A24,24 0 0 1 88,44 V60" fill="none" stroke="#C9C2B6" stroke-width="9" stroke-linecap="round"/>'
+    body += f'<rect x="26" y="56" width="76" height="56" rx="12" fill="url(#gold)" {S}/>'
+    body += f'<circle cx="64" cy="78" r="8" fill="{INK}"/><path d="M64,80 L64,98" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>'
+    body += shine("M34,66 H92")
+    return svg(body)
+
+
 def palm(x, y, s=1.0):
     return (f'<g transform="translate({x},{y}) scale({s})">'
             f'<path d="M0,0 C2,-16 4,-30 2,-44" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
@@ -803,7 +814,7 @@ ICONS = {
     "animal_list": animal_list, "building_list": building_list, "capture": capture,
     "achievement": achievement, "pigeon": pigeon, "dormant_gold": dormant_gold, "notice": notice,
     "close": close,
-    "hammer": hammer,
+    "hammer": hammer, "lock": lock,
     "village": village, "pyramid": pyramid,
     # special buildings, by SpecialBuildingType
     "building_0_PigeonHouse": pigeon_house, "building_1_Hotel": hotel,
