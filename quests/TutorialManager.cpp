@@ -25,8 +25,10 @@
 #include "ui/ToastPopupUIController.h"
 #include "ui/WorldUIController.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
 #include "world/PyramidUpgradeUIController.h"
 #include "world/SpecialBuildUIController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageBuildUIController.h"
 #include "world/VillageController.h"
 
@@ -45,10 +47,12 @@ bool BoardActive() {
 }
 bool BoardOpen() { return MissionPopupUIController::Instance && MissionPopupUIController::Instance->isOpen(); }
 bool SpecialPanelActive() {
-  return SpecialBuildUIController::Instance && SpecialBuildUIController::Instance->selectBuilding;
+  return SpecialBuildUIController::Instance && SpecialBuildUIController::Instance->gameObject()->activeSelf();
 }
-bool SpecialPanelOpen() { return SpecialPanelActive(); }
-bool PyramidPanelOpen() { return PyramidUpgradeUIController::Instance && PyramidUpgradeUIController::Instance->isOpen; }
+bool SpecialPanelOpen() { return SpecialBuildUIController::Instance && SpecialBuildUIController::Instance->isOpen(); }
+bool PyramidPanelOpen() {
+  return PyramidUpgradeUIController::Instance && PyramidUpgradeUIController::Instance->isOpen();
+}
 // The prayer and festival windows are not in the game yet: a special tutorial ends after its text.
 bool PrayerPanelOpen() { return false; }
 bool FestivalPanelOpen() { return false; }
@@ -65,7 +69,13 @@ bool VillagePresenting(VillageType t) {
   return v && v->isBuildDirect;
 }
 bool SpecialBuilt(SpecialBuildingType t) { return UserData::GetPlayerData().BuiltSpecialBuilding(t) != nullptr; }
-bool SpecialPresenting(SpecialBuildingType) { return false; }
+BuildingController* Building(SpecialBuildingType t) {
+  return SpecialBuildingContainer::Instance ? SpecialBuildingContainer::Instance->GetBuildingCont(t) : nullptr;
+}
+bool SpecialPresenting(SpecialBuildingType t) {
+  BuildingController* b = Building(t);
+  return b && b->isBuildDirect;
+}
 bool PyramidAtLeast2() {
   return static_cast<int>(UserData::GetPlayerData().currentPyramidLevel) >=
          static_cast<int>(Pyramid_Level::Pyramid_Level_2);
@@ -526,8 +536,19 @@ eng::Routine TutorialManager::UnlockRoutine(TD step, bool village, int type) {
       if (s.state == Building_Direction::Buildable) all->GetConstructor(t);
     }
   } else {
-    SpecialBuildingStat& s = p.specialBuildingState[static_cast<SpecialBuildingType>(type)];
+    const auto t = static_cast<SpecialBuildingType>(type);
+    SpecialBuildingStat& s = p.specialBuildingState[t];
     if (s.state == Building_Direction::Lock) s.state = Building_Direction::Buildable;
+    if (ToastPopupUIController::Instance && s.state == Building_Direction::Buildable)
+      ToastPopupUIController::Instance->SetSpecialBuildType(true, t);
+    if (BuildingController* b = Building(t)) {
+      if (FxManager::Instance && SpecialBuildingContainer::Instance)
+        FxManager::Instance->GetUpgradeComplete_3x3(SpecialBuildingContainer::Instance->BuildingPos(t));
+      if (s.state == Building_Direction::Buildable) {
+        b->state = s.state;
+        b->GetConstructor();
+      }
+    }
   }
   co_await eng::WaitForSeconds(1.0f);
   if (step == TD::Build_Luxor) {

@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildingController.h"
 #include "world/PyramidController.h"
+#include "world/SpecialBuildingContainer.h"
 #include "world/VillageController.h"
 
 using TT = Tutorial_Touchable;
@@ -23,7 +25,7 @@ const char* UIPath(TT t) {
     case TT::village_Build_Button: return "VillageBuildCanvas/VillageBuildUI/Popup/BuildButton";
     case TT::Pyramid_Upgrade: return "PyramidUpgradeCanvas/PyramidUpgradeUI/Popup/UpgradeButton";
     case TT::Pigeon_BuildButton: return "SpecialBuildCanvas/SpecialBuildUI/Popup/BuildButton";
-    case TT::ToastPopup: return "ToastCanvas/ToastPopup";
+    case TT::ToastPopup: return "ToastCanvas/Toast";
     default: return nullptr;
   }
 }
@@ -74,7 +76,12 @@ eng::GameObject* TutorialUIController::WorldTarget(TT target) {
                                : nullptr;
     return v ? v->gameObject() : nullptr;
   }
-  if (target == TT::Pigeon) return eng::GameObject::Find("SpecialBuildings/PigeonHouse");
+  if (target == TT::Pigeon) {
+    BuildingController* b = SpecialBuildingContainer::Instance
+                                ? SpecialBuildingContainer::Instance->GetBuildingCont(SpecialBuildingType::PigeonHouse)
+                                : nullptr;
+    return b ? b->gameObject() : nullptr;
+  }
   return nullptr;
 }
 
