@@ -75,15 +75,17 @@ quests = head + rest[:4]
 tail = rest[4:]
 add("SB0", "SpecialBuilding_Build", 1, 0, reward(gold="300", solar="200", gem=20), ["SB1", "PU2", "SU0_3"])
 quests += tail
-add("SB1", "SpecialBuilding_Build", 2, 0, reward(gem=10, minutes=10, kind="solar"), ["SU1_3"])
+add("SB1", "SpecialBuilding_Build", 2, 0, reward(gem=10, minutes=10, kind="gold"), ["SU1_3"])
 building_chain(0, 0)
 building_chain(1, 0)
 
 for level in range(1, 8):  # pyramid levels 2..8 (0-based 1..7)
     opened = ["VB%d" % v for v in VILLAGES_AT[level]] + \
              ["SB%d" % b for b in range(11) if OPENS_AT[b] == level]
+    # A pyramid level pays gems and a festival: no currency, so the villages and buildings it
+    # opens are still paid by play.
     add("PU%d" % (level + 1), "Pyramid_Upgrade", 0, level + 1,
-        reward(gem=20 + 10 * level, minutes=30, kind="gold"), opened)
+        reward(gem=20 + 10 * level, minutes=10, kind="opet"), opened)
     for v in VILLAGES_AT[level]:
         first = village_chain(v, VILLAGE_STEPS, level)
         add("VB%d" % v, "Village_Build", v + 1, 0, reward(gem=5 + level, minutes=5, kind="gold"), [first])
@@ -95,7 +97,8 @@ for level in range(1, 8):  # pyramid levels 2..8 (0-based 1..7)
         # The last building the next upgrade needs opens that upgrade.
         if level + 1 < 8 and REQUIRED[level + 1] and REQUIRED[level + 1][-1] == b:
             nxt.append("PU%d" % (level + 2))
-        add("SB%d" % b, "SpecialBuilding_Build", b + 1, 0, reward(gem=10 + 2 * level, minutes=10, kind="solar"), nxt)
+        # Gold, not solar power: the upgrades it opens are paid in solar power only.
+        add("SB%d" % b, "SpecialBuilding_Build", b + 1, 0, reward(gem=10 + 2 * level, minutes=10, kind="gold"), nxt)
 
 ids = {q["name"]: i for i, q in enumerate(quests)}
 assert ids["VB0"] == 0 and ids["SB0"] == 8, (ids["VB0"], ids["SB0"])
