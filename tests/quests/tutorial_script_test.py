@@ -9,6 +9,7 @@ usage: tutorial_script_test.py BINARY WORKDIR CASE      CASE: tutorial | screens
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
@@ -112,13 +113,13 @@ def case_screenshots(run):
     new_record(run, "shots")
     rc, out, _ = run.run("shots", upto, extra=("--fail-on-error-log",), timeout=1800)
     check(rc == 0, "the screenshot run failed\n" + out[-2000:])
-    board = QUEST + "wait 1.2\nscreenshot board.png\n"
+    board = QUEST + "wait 1.2\nscreenshot mission_board.png\n"
     for lang in ("en", "ja"):
         name = "board-" + lang
         folder = os.path.join(run.workdir, name)
         os.makedirs(folder, exist_ok=True)
         tool = os.environ.get("SANDREACH_RECORD_FIXTURE")
-        import subprocess
+        check(tool and os.path.exists(tool), "SANDREACH_RECORD_FIXTURE does not name the record_fixture tool")
         subprocess.run([tool, os.path.join(folder, "settings.db"), "--tutorial-clear", "--village", "0:6",
                         "--village", "1:3", "--built", "0:2", "--gold", "5000"], check=True)
         env = {"LC_ALL": "ja_JP.UTF-8" if lang == "ja" else "en_US.UTF-8"}
