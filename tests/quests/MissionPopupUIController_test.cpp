@@ -24,9 +24,9 @@ class Board : public QuestGame {
     InterfaceShell::Install();
     const std::string festival = "<g>0</g><u>0</u><s>0</s><v>0</v><e>0</e><m>30</m><k>opet</k>";
     const std::string three = "<g>2</g><u>A</u><s>40</s><v>0</v><e>5</e><m>0</m><k>none</k>";
-    ASSERT_TRUE(Load(Table(Record("Village_Build", 0, 1, "-1", festival) +        // 0
-                           Record("Village_Build", 0, 2, "-1", three) +           // 1
-                           Record("Village_Add_Level", 0, 1, "-1") +              // 2: a target of 0
+    ASSERT_TRUE(Load(Table(Record("Village_Build", 0, 1, "-1", festival) +  // 0
+                           Record("Village_Build", 0, 2, "-1", three) +     // 1
+                           Record("Village_Add_Level", 0, 1, "-1") +        // 2: a target of 0
                            Record("Daily_Nile", 0, 0, "-1"))));
     board = MissionPopupUIController::Create();
     ASSERT_NE(board, nullptr);

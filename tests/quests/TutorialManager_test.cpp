@@ -11,6 +11,8 @@
 #include "tests/game/ScriptedTimeServer.h"
 #include "tests/quests/QuestFixture.h"
 #include "ui/ButtonAction.h"
+#include "ui/InterfaceShell.h"
+#include "ui/PopupUIController.h"
 
 using namespace questtest;
 using TD = Tutorial_Direction;
@@ -128,6 +130,24 @@ TEST_F(TutorialSteps, TheGateLetsOnlyItsTargetThrough) {
     tm->touchable = static_cast<int32_t>(c.gate);
     EXPECT_EQ(action->Accepts(), c.accepts) << TutorialManager::TouchableName(c.gate);
   }
+}
+
+TEST_F(TutorialSteps, TheMessageDialogsCloseAndBackWaitForAnOpenGate) {
+  InterfaceShell::Install();
+  PopupUIController* popup = PopupUIController::Get();
+  ASSERT_NE(popup, nullptr);
+  popup->SetOnUI("", "a message", "OK", nullptr).SetIsCloseButtuon(true);
+  game.Run(0.5);
+  ASSERT_TRUE(popup->isOpen());
+  tm->touchable = static_cast<int32_t>(TT::QuestButton);
+  popup->OnClose();
+  popup->BackButtonEvent();
+  game.Run(0.5);
+  EXPECT_TRUE(popup->isOpen());
+  tm->touchable = 0;
+  popup->BackButtonEvent();
+  game.Run(0.5);
+  EXPECT_FALSE(popup->isOpen());
 }
 
 TEST_F(TutorialSteps, ASpecialTutorialEndsAfterItsTextWhileItsWindowIsMissing) {
