@@ -15,6 +15,7 @@
 #include "quests/TutorialManager.h"
 #include "ui/AudioManager.h"
 #include "ui/CaptureUIController.h"
+#include "ui/LocalizationParsingManager.h"
 #include "ui/LocalizedTextElement.h"
 #include "world/AllVillageContainer.h"
 #include "world/BuildingController.h"
@@ -95,7 +96,8 @@ void ToastPopupUIController::Awake() {
     button->onPointerExit.AddListener([this] { longTapCont->OnPointerExit(); });
   }
   // Hidden at start.
-  toastRoot->transform().SetLocalPosition(glm::vec3(0.0f, kHiddenY, 0.0f));
+  const glm::vec3 at = toastRoot->transform().localPosition();
+  toastRoot->transform().SetLocalPosition(glm::vec3(at.x, kHiddenY, 0.0f));
   Fold();
 }
 
@@ -145,6 +147,7 @@ void ToastPopupUIController::SetSpecialUpgradeTypeList(bool isAdd, SpecialBuildi
 }
 
 std::optional<ToastPopupUIController::ToastInfo> ToastPopupUIController::PickProposal() const {
+  if (!EgyptState::Instance) return std::nullopt;  // no balance table: no prices to compare
   const PlayerStat& p = UserData::GetPlayerData();
   const Ulimf& gold = p.CurrentGold();
   const Ulimf& solar = p.CurrentSolar();
@@ -288,9 +291,12 @@ void ToastPopupUIController::ShowProposal(const ToastInfo& info) {
   Show(doubleCost, !single);
   if (single) {
     if (singleCostIcon) singleCostIcon->sprite = kind == ToastType::Village_Build ? "UI/Icons/gold" : "UI/Icons/solar";
-    if (kind == ToastType::Village_Build && info.goldPrice.IsZero())
-      SetKey(singleCostText, "Button_freebuild");
-    else
+    if (kind == ToastType::Village_Build && info.goldPrice.IsZero()) {
+      // The price line is a plain text (amounts): the word for a free build is looked up.
+      const LocalizationParsingManager* m = LocalizationParsingManager::instance();
+      const std::optional<std::string> free = m ? m->LocalizationText("Button_freebuild") : std::nullopt;
+      SetText(singleCostText, free.value_or("0"));
+    } else
       SetText(singleCostText,
               Ulimf::UlimfToString(kind == ToastType::Village_Build ? info.goldPrice : info.solarPrice));
     Paint(singleCostText, look);

@@ -220,7 +220,7 @@ void BuildingController::BuildComplete() {
   } else {
     done();
   }
-  if (buildingType != SpecialBuildingType::Hotel && UIFxController::Instance && effectAnchor)
+  if (buildingType != SpecialBuildingType::Hotel && UIFxController::Instance && effectAnchor && EgyptState::Instance)
     UIFxController::Instance->GetReinforceSetParent(
         RewardType::Solar, &effectAnchor->transform(),
         "x" + EgyptUpgradeController::FloatText(Functions::GetSpecialBuidlingSolarBuff(1)) + "!!");
@@ -228,7 +228,7 @@ void BuildingController::BuildComplete() {
 
 void BuildingController::Upgrade() {
   SpecialBuildingStat* s = Record();
-  if (!s || s->state != Building_Direction::Build_Complete) return;
+  if (!s || s->state != Building_Direction::Build_Complete || !EgyptState::Instance) return;
   if (s->level >= MaxLevel()) return;
   s->level += 1;
   if (s->level >= MaxLevel() && ToastPopupUIController::Instance)

@@ -253,6 +253,7 @@ void BuildingListUIController::VillageScrollView() {
 }
 
 void BuildingListUIController::PyramidSetting() {
+  if (!EgyptState::Instance) return;
   const int level = Level();
   SetText(pyramid_levelText, " Lv." + std::to_string(level + 1));
   eng::GameObject* upgrade = pyramid_upgradeButton ? pyramid_upgradeButton->gameObject() : nullptr;

@@ -80,6 +80,7 @@ int ListBuildingItemController::Level() const {
 }
 
 void ListBuildingItemController::Setting() {
+  if (!EgyptState::Instance) return;
   const int t = static_cast<int>(type);
   SetKey(nameText, "build_special" + std::to_string(t) + "_name");
   SetKey(lockText, "list_lock", std::to_string(UnlockLevel(type)));

@@ -86,6 +86,7 @@ int ListVillageItemController::Level() const {
 }
 
 void ListVillageItemController::Setting() {
+  if (!EgyptState::Instance) return;
   const int t = static_cast<int>(type);
   SetKey(nameText, "build_town" + std::to_string(t) + "_name");
   SetKey(lockText, "list_lock", std::to_string(UnlockLevel(type)));

@@ -1,5 +1,6 @@
 #include "world/PyramidController.h"
 
+#include "core/EgyptState.h"
 #include "core/Functions.h"
 #include "engine/GameObject.h"
 #include "player/UserData.h"
@@ -37,6 +38,7 @@ void PyramidController::PyramidModelSetting() {
 }
 
 void PyramidController::UpgradePriceSetting() {
+  if (!EgyptState::Instance) return;  // no balance table (a bare world): nothing to price
   const int level = static_cast<int>(UserData::GetPlayerData().currentPyramidLevel);
   if (level > 6) return;
   goldPrice = Functions::GetPyramidUpgradeGoldPrice(level + 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/EgyptState.h"
 #include "core/Functions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -147,6 +148,7 @@ void PyramidUpgradeUIController::BackButtonEvent() {
 
 void PyramidUpgradeUIController::PanelSetting() {
   isUpgrade = false;
+  if (!EgyptState::Instance) return;
   Paint(upgradeButtonText, kWhite);
   PlayerStat& p = UserData::GetPlayerData();
   if (!p.isPyramidExplain) {

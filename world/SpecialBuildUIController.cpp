@@ -157,7 +157,7 @@ void SpecialBuildUIController::NpcScriptSetting() {
 }
 
 void SpecialBuildUIController::PanelSetting() {
-  if (!selectBuilding) return;
+  if (!selectBuilding || !EgyptState::Instance) return;
   const int t = static_cast<int>(selectType);
   if (buildingImage) buildingImage->sprite = BuildingSprite(selectType);
   isUpgrade = false;

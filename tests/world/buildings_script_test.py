@@ -17,6 +17,7 @@ TOAST_BUTTON = "ToastCanvas/Toast/Button"
 LIST_BUTTON = "IngameCanvas/SafeArea/BottomRightUI/BuildingButton"
 PIGEON_HAMMER = "275 545"  # the Dovecote's hammer over its construction site
 PIGEON_HOUSE = "275 575"  # the Dovecote itself once built
+TOAST_POINT = "705 597"  # the toast's button, bottom middle
 MONEY = 100000000
 
 
@@ -86,12 +87,34 @@ screenshot unlocked.png
     check_map_frame(run.path("pyramid-two", "unlocked.png"), expect_dialog=False)
 
 
+def case_toast_hold(run):
+    # A player with Abydos at level 2 and a little money: the toast proposes its upgrade; holding
+    # the toast's button buys level after level while the money lasts, and the toast then stops
+    # (what is left cannot pay the next level).
+    fixture(run, "toast-hold", "--tutorial-clear", "--village", "0:2", "--village", "1:1", "--gold", "4000", "--solar", "100")
+    rc, out, state = run.run("toast-hold", READY + """
+screenshot toast.png
+drag %s %s 4
+wait 0.3
+screenshot held.png
+""" % (TOAST_POINT, TOAST_POINT), extra=("--fail-on-error-log",), timeout=900)
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check_record(state)
+    abydos = state["record"]["villages"][0]
+    print("Abydos after the hold: level %d, gold %d" % (abydos["level"], exact_int(state["record"]["gold"])))
+    check(abydos["level"] >= 5, "the held toast bought too little: %s" % abydos)
+    toast = state["world"]["toast"]
+    check(toast["shown"], "the toast is not shown: %s" % toast)
+    proposal = toast["proposal"]
+    check(proposal is None or proposal["level"] == abydos["level"] + 1, "the toast proposes %s" % proposal)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
     binary, workdir, case = sys.argv[1:]
-    cases = {"pyramid-two": case_pyramid_two}
+    cases = {"pyramid-two": case_pyramid_two, "toast-hold": case_toast_hold}
     if case not in cases:
         print("unknown case " + case)
         return 2

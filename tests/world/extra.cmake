@@ -2,7 +2,7 @@
 # (tests/world/buildings_script_test.py, which uses the helpers of tests/game).
 if(TARGET sandreach AND Python3_Interpreter_FOUND)
   set(_world_script_tests "")
-  foreach(pair PyramidTwo:pyramid-two)
+  foreach(pair PyramidTwo:pyramid-two ToastHold:toast-hold)
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 _name)
     list(GET pair 1 _case)
