@@ -161,8 +161,8 @@ void MissionItemController::SetUp(QuestType type) {
   RewardSetting(f.reward);
   const int count = p.dailyQuestCount[type];
   const int n = f.questCount;
-  // A target of zero shows a full gauge rather than a division by zero.
-  SetGauge(n > 0 ? static_cast<float>(count) / static_cast<float>(n) : 1.0f,
+  // A target of zero shows an empty gauge rather than a division by zero.
+  SetGauge(n > 0 ? static_cast<float>(count) / static_cast<float>(n) : 0.0f,
            std::to_string(clear ? n : count) + "/" + std::to_string(n));
 }
 
@@ -198,7 +198,7 @@ void MissionItemController::SetUp(int32_t id) {
   const PlayerStat& p = UserData::GetPlayerData();
   const std::string target = std::to_string(f.questCount);
   auto ratio = [&](int level) {
-    return f.questCount > 0 ? static_cast<float>(level) / static_cast<float>(f.questCount) : 1.0f;
+    return f.questCount > 0 ? static_cast<float>(level) / static_cast<float>(f.questCount) : 0.0f;
   };
   switch (f.questType) {
     case QuestType::Pyramid_Upgrade:

@@ -86,7 +86,7 @@ TEST_F(Board, BeforeTheTutorialsEndTheDailyTabIsLocked) {
   EXPECT_TRUE(board->tabButton[0]->gameObject()->activeSelf());
 }
 
-TEST_F(Board, AGaugeOverATargetOfZeroIsFullAndAnEmptyTabShowsItsNotice) {
+TEST_F(Board, AGaugeOverATargetOfZeroIsEmptyAndAnEmptyTabShowsItsNotice) {
   P().upgradeQuestList = {2};
   P().buildQuestList.clear();
   auto rows = Open();
@@ -95,7 +95,7 @@ TEST_F(Board, AGaugeOverATargetOfZeroIsFullAndAnEmptyTabShowsItsNotice) {
   game.Run(0.1);
   rows = board->Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_FLOAT_EQ(rows[0]->gaugeImage->fillAmount, 1.0f);
+  EXPECT_FLOAT_EQ(rows[0]->gaugeImage->fillAmount, 0.0f);
   EXPECT_FALSE(board->emptyList->activeSelf());
 }
 
