@@ -227,7 +227,6 @@ void TutorialManager::Update() { Step(); }
 
 void TutorialManager::Step() {
   if (!isTutorialStart) return;
-  ++frames;
   RunStep();
   if (TutorialUIController::Instance) TutorialUIController::Instance->PointPos(pointDir);
 }

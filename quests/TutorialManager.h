@@ -66,7 +66,6 @@ class TutorialManager : public eng::SingletonBehaviour<TutorialManager> {
   bool isSuggest = false;
   // Lets the tutorial's village pay and be built before the tutorial is over (never set by the game).
   bool isBuildVillage = false;
-  int frames = 0;  // machine steps run (for the state dump)
 
   void StartTutorial();
   void GetSpecialTutorial_Tutankhamen();

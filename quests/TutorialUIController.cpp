@@ -1,8 +1,11 @@
 #include "quests/TutorialUIController.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
@@ -121,8 +124,10 @@ void TutorialUIController::PointPos(TT target) {
   }
   pointedAt = target;
   pointerCanvasPos = at;
+  // The hand bobs above its target so the eye finds it.
+  const float bob = 9.0f * (0.5f + 0.5f * std::sin(static_cast<float>(eng::Time::unscaledTime) * 6.0f));
   pointerRect_->anchorMin = pointerRect_->anchorMax = glm::vec2(0.0f);
-  pointerRect_->SetAnchoredPosition(at);
+  pointerRect_->SetAnchoredPosition(at + glm::vec2(0.0f, bob));
   pointer->transform().SetLocalScale(glm::vec3(1.0f));
   pointer->SetActive(true);
 }
