@@ -34,6 +34,12 @@
 #include "shop/ShopUIController.h"
 #include "shop/SubscribeUIController.h"
 #include "shop/TicketPackageUIController.h"
+#include "quests/MissionPopupUIController.h"
+#include "quests/NPCUIController.h"
+#include "quests/QuestController.h"
+#include "quests/QuestXml.h"
+#include "quests/TutorialManager.h"
+#include "quests/TutorialUIController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/CICanvasController.h"
 #include "ui/FxManager.h"
@@ -66,6 +72,9 @@ void EnsurePersistentManagers() {
   if (!SaveProblemNotice::Instance) eng::GameObject::Create("SaveProblemNotice")->AddComponent<SaveProblemNotice>();
   if (!LocalizationParsingManager::instance())
     eng::GameObject::Create("LocalizationParsingManager")->AddComponent<LocalizationParsingManager>();
+  // The quest table's holder before its reader, both before the manager that reads it at launch.
+  if (!QuestController::Instance) eng::GameObject::Create("QuestController")->AddComponent<QuestController>();
+  if (!QuestXml::Instance) eng::GameObject::Create("QuestXml")->AddComponent<QuestXml>();
   if (!EgyptManager::Instance) eng::GameObject::Create("EgyptManager")->AddComponent<EgyptManager>();
   if (!SceneLoadManager::Instance) eng::GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
   if (!CICanvasController::Instance) eng::GameObject::Create("CICanvasController")->AddComponent<CICanvasController>();
@@ -138,6 +147,11 @@ void BuildGameScene(eng::Scene&) {
   GachaUIController::Create();
   GachaPercentageUIController::Create();
   AnimalInfoUIController::Create();
+  // The mission board, and the tutorial with its pointer and the guide's box over everything.
+  MissionPopupUIController::Create();
+  TutorialUIController::Create();
+  NPCUIController::Create();
+  eng::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 }
 
 }  // namespace GameScenes

@@ -30,6 +30,10 @@
 #include "player/ServerClock.h"
 #include "player/UserData.h"
 #include "shop/TicketPackageUIController.h"
+#include "quests/NPCUIController.h"
+#include "quests/QuestController.h"
+#include "quests/TutorialManager.h"
+#include "quests/TutorialUIController.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PanelController.h"
 #include "ui/PopupUIController.h"
@@ -79,6 +83,7 @@ json Animals(const PlayerStat& r) {
   }
   return out;
 }
+json TodayQuests(const PlayerStat& r);
 
 json Record() {
   if (!UserData::playerData) return nullptr;
@@ -105,8 +110,15 @@ json Record() {
       // Levels count from 1 as the player sees them; the stored number is beside it.
       {"pyramidLevel", static_cast<int>(r.currentPyramidLevel) + 1},
       {"pyramidLevelStored", static_cast<int>(r.currentPyramidLevel)},
-      // The step lives in the tutorial manager, which this build does not have yet.
-      {"tutorial", {{"step", nullptr}, {"isTutorialClear", r.isTutorialClear}}},
+      {"tutorial",
+       {{"step", TutorialManager::Instance
+                     ? json(TutorialManager::DirectionName(TutorialManager::Instance->tutorialDir))
+                     : json(nullptr)},
+        {"isTutorialClear", r.isTutorialClear}}},
+      {"buildQuestList", r.buildQuestList},
+      {"upgradeQuestList", r.upgradeQuestList},
+      {"dailyQuestDay", r.dailyQuestDay ? json(r.dailyQuestDay->Ticks()) : json(nullptr)},
+      {"todayDailyQuest", TodayQuests(r)},
       {"adsTickets", r.adsTicketNum},
       {"attendance",
        {{"count", r.attendanceCount},
@@ -153,6 +165,52 @@ json Dormant() {
   return {{"isStack", d ? d->isStack : false},
           {"seconds", d ? static_cast<int64_t>(d->dormantTime.TotalSeconds()) : 0},
           {"exitTime", eng::GetSettings().GetString(DormantManager::kExitTimeKey)}};
+}
+
+json TodayQuests(const PlayerStat& r) {
+  json out = json::array();
+  for (const auto& [type, info] : r.todayDailyQuest) {
+    const int32_t* count = r.dailyQuestCount.Find(type);
+    out.push_back({{"type", static_cast<int>(type)},
+                   {"count", count ? *count : 0},
+                   {"isClear", info.isClear},
+                   {"isRewarded", info.isRewarded}});
+  }
+  return out;
+}
+
+// The quest and tutorial state of the running game: cleared chain quests, the badge, the
+// tutorial's gate and pointer, the guide's text, and where the world targets stand on screen.
+json Quests() {
+  json q = nullptr;
+  if (QuestController* qc = QuestController::Instance) {
+    json cleared = json::array();
+    for (size_t i = 0; i < qc->questList.size(); ++i)
+      if (qc->questList[i].isClear) cleared.push_back(i);
+    q = {{"tableSize", qc->questList.size()}, {"cleared", cleared}, {"badge", qc->ClearCount()}};
+  }
+  json t = nullptr;
+  if (TutorialManager* tm = TutorialManager::Instance) {
+    t = {{"step", TutorialManager::DirectionName(tm->tutorialDir)},
+         {"gate", TutorialManager::TouchableName(tm->GetTouchable())},
+         {"pointer", TutorialManager::TouchableName(tm->pointDir)},
+         {"running", tm->isTutorialStart},
+         {"npcShow", NPCUIController::IsNpcShow()},
+         {"npcKey", NPCUIController::Instance ? json(NPCUIController::Instance->ShownKey()) : json(nullptr)}};
+    json targets = json::object();
+    auto add = [&](const std::string& name, eng::GameObject* g) {
+      glm::vec2 at;
+      if (TutorialUIController::ScreenPoint(g, &at)) targets[name] = {at.x, at.y};
+    };
+    add("Pyramid", TutorialUIController::WorldTarget(Tutorial_Touchable::Pyramid));
+    add("Pigeon", TutorialUIController::WorldTarget(Tutorial_Touchable::Pigeon));
+    if (AllVillageContainer* all = AllVillageContainer::Instance)
+      for (int v = 0; v < static_cast<int>(VillageType::Count); ++v)
+        if (VillageController* c = all->GetVillageCont(static_cast<VillageType>(v)))
+          add(Name(kVillageNames, v).get<std::string>(), c->gameObject());
+    t["screenPoints"] = targets;
+  }
+  return {{"quests", q}, {"tutorial", t}};
 }
 
 json Camera() {
@@ -344,6 +402,7 @@ std::string StateDump::ToJson() {
       {"shop", Shop()},
       {"services", Services()},
       {"villagers", Villagers()},
+      {"questState", Quests()},
   };
   return j.dump(2) + "\n";
 }

@@ -18,6 +18,8 @@
 #include "player/PlatformCloudSave.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
+#include "quests/MissionPopupUIController.h"
+#include "quests/NPCUIController.h"
 #include "quests/TutorialManager.h"
 #include "shop/ShopUIController.h"
 #include "ui/CaptureUIController.h"
@@ -125,16 +127,19 @@ void IngameUIController::WireButtons() {
   if (solarButton) solarButton->onClick.AddListener([shop] { shop(2); });
   if (gemButton) gemButton->onClick.AddListener([shop] { shop(1); });
   // The animal list, the mission board, the settings, the building list, the capture screen and
-  // the achievements are windows of their own; their buttons are here and wait for them.
-  auto pending = [](const char* what) {
-    return [what] { eng::Log::Debug(std::string("HUD: ") + what + " is not in the game yet"); };
-  };
+  // the achievements are windows of their own.
   if (animalListButton)
     animalListButton->onClick.AddListener([] {
       if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;
       if (AnimalUIController::Instance) AnimalUIController::Instance->OpenUI();
     });
-  if (missionButton) missionButton->onClick.AddListener(pending("the mission board"));
+  if (missionButton)
+    missionButton->onClick.AddListener([] {
+      const int32_t gate = TutorialManager::Touchable();
+      if (gate != 0 && gate != static_cast<int32_t>(Tutorial_Touchable::QuestButton)) return;
+      if (NPCUIController::IsNpcShow()) return;
+      if (MissionPopupUIController::Instance) MissionPopupUIController::Instance->OpenUI();
+    });
   if (settingButton)
     settingButton->onClick.AddListener([] {
       if (SettingUIController* settings = SettingUIController::Get()) settings->OpenUI();

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
+#include "quests/TutorialManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/ButtonAction.h"
 #include "ui/LocalizationTextSetting.h"
@@ -204,9 +205,19 @@ void PopupUIController::OnCancel() {
   if (action) action();
 }
 
-void PopupUIController::OnClose() { CloseUI(); }
+// Close and back do nothing while the tutorial restricts touches (its gate is not None).
+void PopupUIController::OnClose() {
+  if (TutorialManager::Touchable() != 0) return;
+  CloseUI();
+}
 
 void PopupUIController::BackButtonEvent() {
+  if (TutorialManager::Touchable() != 0) {
+    // The press took this entry off the stack: it goes back, the dialog stays.
+    AndroidBackButtonManager::GetSharedInstance()->SetBackButtonEvent(
+        BackButtonCallback::Of(this, &PopupUIController::BackButtonEvent));
+    return;
+  }
   auto action = cancelButtonEvent;
   CloseUI();
   if (action) action();

@@ -186,6 +186,10 @@ void BuildingController::Build() {
     if (buildingType == SpecialBuildingType::LuxorTemple) mover->CoroutineLuxorBuildDirect();
     if (buildingType == SpecialBuildingType::TutankHamen) mover->CoroutineTutankhamenBuildDirect();
   }
+  if (TutorialManager* tutorial = TutorialManager::Instance) {
+    if (buildingType == SpecialBuildingType::TutankHamen) tutorial->GetSpecialTutorial_Tutankhamen();
+    if (buildingType == SpecialBuildingType::LuxorTemple) tutorial->GetSpecialTutorial_Luxor();
+  }
   if (PyramidController::Instance) PyramidController::Instance->GetBuildingHave();
   if (QuestController::Instance) QuestController::Instance->CheckClear(QuestType::Special_Build);
   UserData::GetPlayerData().GetDailyQuestCount(QuestType::Daily_Upgrade, false);

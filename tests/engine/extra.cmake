@@ -11,10 +11,11 @@ if(TARGET sandreach)
   add_test(NAME engine.SandreachHeadlessScreenshot
     COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --fail-on-error-log --seconds 0.5 --screenshot \"$1/shot.png\" --settings \"$1/settings.db\" && \"$2\" \"$1/shot.png\" --size 1280x720 --min-colours 200"
             $<TARGET_FILE:sandreach> ${_eng_run_dir}/screenshot $<TARGET_FILE:frame_check>)
-  # Four seconds in: the title view has glided down to the map.
+  # Four seconds in: the title view has glided down to the map (of a player past the tutorial,
+  # whose guide would otherwise stand over it).
   add_test(NAME engine.SandreachHeadlessMapScreenshot
-    COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --fail-on-error-log --seconds 4 --screenshot \"$1/map.png\" --settings \"$1/settings.db\" && \"$2\" \"$1/map.png\" --size 1280x720 --min-colours 500 --map"
-            $<TARGET_FILE:sandreach> ${_eng_run_dir}/map $<TARGET_FILE:frame_check>)
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && \"$3\" \"$1/settings.db\" --tutorial-clear && \"$0\" --headless --fail-on-error-log --seconds 4 --screenshot \"$1/map.png\" --settings \"$1/settings.db\" && \"$2\" \"$1/map.png\" --size 1280x720 --min-colours 500 --map"
+            $<TARGET_FILE:sandreach> ${_eng_run_dir}/map $<TARGET_FILE:frame_check> $<TARGET_FILE:record_fixture>)
   # The error check itself can fail: with no data to load the game logs errors and goes on, and
   # the run must end with status 3.
   add_test(NAME engine.SandreachErrorLineFailsTheRun

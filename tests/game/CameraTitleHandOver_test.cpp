@@ -128,6 +128,7 @@ TEST_F(WorldScene, InTheRegisteredGameSceneADragMovesTheRigAndTheWheelZooms) {
   auto settings = std::make_unique<eng::Settings>((dir / "settings.db").string());
   eng::SetSettings(settings.get());
   UserData::Initialize();
+  UserData::GetPlayerData().isTutorialClear = true;  // past the tutorial: the guide's box would take the drag
   GameScenes::Register();
   eng::SceneManager::LoadScene(SceneLoadManager::kGameScene);
   app_->Step();  // the scene is built at the end of this frame

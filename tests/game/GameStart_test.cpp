@@ -282,7 +282,7 @@ TEST_F(GameStartTest, ReturningPlayerGetsTheNileTimeTheDailyStepsAndLaterTheIcon
   DormantManager::Instance->isStack = true;
   // No server time: the first ship waits for it rather than following the device clock.
   EXPECT_FALSE(p.nextNileRewardTime.has_value());
-  EXPECT_EQ(TimeServer::Instance().EventCount(), 1u);
+  EXPECT_EQ(TimeServer::Instance().EventCount(), 2u);  // the attendance check and the daily reset
   auto steps = StartSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "QuestController.AddDailyQuestCheckEvent"), 1);
   EXPECT_EQ(steps.back(), "HomingPigeonController.Initialized");

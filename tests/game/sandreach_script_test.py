@@ -38,6 +38,12 @@ class Runner:
         with open(script_path, "w") as f:
             f.write(script)
         dump = os.path.join(folder, "state.json")
+        # A new record plays the tutorial; these runs are about the game past it, so unless a
+        # case wrote its own record they start from a new one with the tutorial cleared.
+        settings = os.path.join(folder, "settings.db")
+        tool = os.environ.get("SANDREACH_RECORD_FIXTURE")
+        if not os.path.exists(settings) and tool and os.path.exists(tool):
+            subprocess.run([tool, settings, "--tutorial-clear"], check=True)
         args = [self.binary, "--script", script_path, "--script-out", folder, "--dump-state", dump,
                 "--settings", os.path.join(folder, "settings.db")]
         if headless:
@@ -230,7 +236,7 @@ wait 1.4
     print("pinched: zoom %.2f" % cam["zoom"])
     check(rc == 0 and within(cam) and cam["zoom"] > base["zoom"] + 3, "the pinch did not zoom in: %s" % cam)
     # Dragging far past the edge, once and six times: the rig stops at the same place, its bound.
-    far = "drag 1200 700 10 10 0.4\nwait 0.3\n"
+    far = "drag 1200 420 10 10 0.4\nwait 0.3\n"  # from the map beside the HUD's buttons
     rc, out, once = run.run("camera-once", READY + far + "wait 1\n")
     rc2, out2, pushed = run.run("camera-pushed", READY + far * 6 + "wait 1\n")
     check(rc == 0 and rc2 == 0 and once and pushed, "the long drags failed\n" + out + out2)
@@ -298,6 +304,9 @@ cat "$log"
 exit $rc
 """)
     os.chmod(driver, 0o755)
+    tool = os.environ.get("SANDREACH_RECORD_FIXTURE")
+    if tool and os.path.exists(tool):  # past the tutorial, whose guide would take the drag
+        subprocess.run([tool, os.path.join(folder, "settings.db"), "--tutorial-clear"], check=True)
     dump = os.path.join(folder, "state.json")
     p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", driver, run.binary, "--dump-state", dump, "--settings", os.path.join(folder, "settings.db")],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120,

@@ -1,21 +1,28 @@
 // sandreach-balance: what a designer reads after changing the balance table.
 //
-//   sandreach-balance [--data DIR] [--section all|village|special|pyramid|hotel|play]
+//   sandreach-balance [--data DIR] [--section all|village|special|pyramid|hotel|play|quests]
 //                     [--taps N] [--levels N]
 //
 // Prints, from the table in DIR/Data/sandreach_stat0.xml (the shipped data folder by default),
 // per level: village production and upgrade prices, special-building prices and multipliers,
 // pyramid prices and solar production, Hotel capacity, and the payback time of each purchase
 // (price / production gained). It ends with a simulated play-through of a regular player and
-// checks that no price ever falls below the one before it.
+// checks that no price ever falls below the one before it. The quests section reads the quest
+// chain (DIR/Data/sandreach_quest0.xml), checks it (every quest reachable from quest 0, every
+// target real, no reward that pays a whole step it opens), and plays the same player following
+// it: how long the tutorial takes and when each pyramid level comes with the chain's rewards.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "core/EgyptState.h"
 #include "core/EgyptUpgradeController.h"
@@ -184,6 +191,8 @@ struct Player {
     std::string what;
   };
   std::vector<Event> events;
+  // Called after every minute of play (the quest chain claims what the minute met).
+  std::function<void(Player&, double)> afterMinute;
 
   Player(const EgyptState& st, double tapsPerSecond) : s(st), taps(tapsPerSecond) {
     int max = s.lv_village_max();
@@ -336,6 +345,7 @@ struct Player {
           gold += GoldPerSecond() * 60;
           solar += SolarPerSecond(true) * 60;
           Step(begin + m - 8 * 60);
+          if (afterMinute) afterMinute(*this, begin + m - 8 * 60);
         }
         lastOnline = begin + length;
         if (pyramid >= 7) break;
@@ -343,6 +353,240 @@ struct Player {
     }
   }
 };
+
+// --- the quest chain ---
+
+struct Quest {
+  std::string type;
+  int count = 0, sub = 0, gem = 0, minutes = 0;
+  double gold = 0, solar = 0;
+  std::string kind;
+  std::vector<int> next;
+};
+
+std::string TextAt(const pugi::xml_node& n) { return n.type() == pugi::node_element ? n.child_value() : n.value(); }
+
+double AmountOf(const std::string& amount, const std::string& unit) {
+  if (amount == "0" && unit == "0") return 0;
+  std::optional<Decimal> d = Decimal::TryParse(amount);
+  if (!d) return -1;
+  return ToDouble(unit == "0" ? Ulimf(*d) : Ulimf(unit, *d));
+}
+
+// The chain quests in id order (daily records take no id), read by position as the game reads them.
+bool LoadQuests(const std::string& file, std::vector<Quest>& out, int& daily, std::string& error) {
+  pugi::xml_document doc;
+  if (!doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments)) {
+    error = file + ": not readable XML";
+    return false;
+  }
+  std::vector<pugi::xml_node> top(doc.children().begin(), doc.children().end());
+  if (top.size() < 2) {
+    error = file + ": no quest list after the declaration";
+    return false;
+  }
+  int at = 0;
+  for (pugi::xml_node r : top[1].children()) {
+    std::vector<pugi::xml_node> c(r.children().begin(), r.children().end());
+    if (c.size() < 8) {
+      error = file + ": record " + std::to_string(at) + " is short";
+      return false;
+    }
+    std::vector<pugi::xml_node> w(c[3].children().begin(), c[3].children().end());
+    if (w.size() < 7) {
+      error = file + ": record " + std::to_string(at) + " has a short reward";
+      return false;
+    }
+    ++at;
+    Quest q;
+    q.type = TextAt(c[6]);
+    if (q.type.rfind("Daily_", 0) == 0) {
+      ++daily;
+      continue;
+    }
+    q.count = std::atoi(TextAt(c[4]).c_str());
+    q.sub = std::atoi(TextAt(c[5]).c_str());
+    q.gold = AmountOf(TextAt(w[0]), TextAt(w[1]));
+    q.solar = AmountOf(TextAt(w[2]), TextAt(w[3]));
+    q.gem = std::atoi(TextAt(w[4]).c_str());
+    q.kind = TextAt(w[6]);
+    q.minutes = std::atoi(TextAt(w[5]).c_str());
+    std::string next = TextAt(c[7]);
+    if (next != "-1")
+      for (size_t p = 0; p <= next.size();) {
+        size_t e = next.find(',', p);
+        if (e == std::string::npos) e = next.size();
+        q.next.push_back(std::atoi(next.substr(p, e - p).c_str()));
+        p = e + 1;
+      }
+    out.push_back(q);
+  }
+  return true;
+}
+
+// A target outside the world (reported by the structure check) counts as never met.
+bool InWorld(const Quest& q) {
+  const bool village = q.type.rfind("Village", 0) == 0, building = q.type.rfind("SpecialBuilding", 0) == 0;
+  return village ? q.sub >= 1 && q.sub <= 10 : building ? q.sub >= 1 && q.sub <= 11 : q.type == "Pyramid_Upgrade";
+}
+
+// What is still to pay for a quest's target from the player's state (gold, solar).
+std::pair<double, double> StepCost(const Player& p, const Quest& q) {
+  double g = 0, s = 0;
+  if (!InWorld(q)) return {0, 0};
+  const int t = q.sub - 1;
+  if (q.type == "Village_Build" || q.type == "Village_Add_Level") {
+    int level = p.village[t];
+    if (level == 0) {
+      g += ToDouble(Functions::VillageBuildGoldPrice(p.houses));
+      level = 1;
+    }
+    if (q.type == "Village_Add_Level")
+      for (int l = level + 1; l <= q.count && l < static_cast<int>(p.villageGold.size()); ++l) {
+        g += p.villageGold[l];
+        s += p.villageSolar[l];
+      }
+  } else if (q.type == "SpecialBuilding_Build" || q.type == "SpecialBuilding_Upgrade") {
+    const auto type = static_cast<SB>(t);
+    int level = p.building[t];
+    if (level == 0) {
+      g += ToDouble(Functions::GetSpecialBuildingGoldPrice(type));
+      s += ToDouble(Functions::GetSpecialBuildingSolarPrice(type));
+      level = 1;
+    }
+    if (q.type == "SpecialBuilding_Upgrade")
+      for (int l = level + 1; l <= q.count; ++l) s += ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(type, l));
+  } else if (q.type == "Pyramid_Upgrade") {
+    for (int l = p.pyramid + 1; l <= q.count - 1; ++l) {
+      g += ToDouble(Functions::GetPyramidUpgradeGoldPrice(l));
+      s += ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(l));
+    }
+  }
+  return {g, s};
+}
+
+bool Met(const Player& p, const Quest& q) {
+  if (!InWorld(q)) return false;
+  const int t = q.sub - 1;
+  if (q.type == "Village_Build") return p.village[t] > 0;
+  if (q.type == "Village_Add_Level") return p.village[t] >= q.count;
+  if (q.type == "SpecialBuilding_Build") return p.building[t] > 0;
+  if (q.type == "SpecialBuilding_Upgrade") return p.building[t] >= q.count;
+  return p.pyramid >= q.count - 1;
+}
+
+void QuestSection(const EgyptState& s, const std::string& dataDir, double taps) {
+  std::printf("\n== Quest chain ==\n");
+  const std::string file = dataDir + "/Data/sandreach_quest0.xml";
+  std::vector<Quest> quests;
+  int daily = 0;
+  std::string error;
+  if (!LoadQuests(file, quests, daily, error)) {
+    Check(false, error);
+    return;
+  }
+  const int n = static_cast<int>(quests.size());
+  std::printf("%d chain quests, %d daily quests\n", n, daily);
+  // Structure: every follow-up in the table, every quest reachable from quest 0, every target real.
+  std::set<int> seen{0};
+  std::vector<int> todo{0};
+  while (!todo.empty()) {
+    const int id = todo.back();
+    todo.pop_back();
+    for (int f : quests[static_cast<size_t>(id)].next) {
+      Check(f >= 0 && f < n,
+            "quest " + std::to_string(id) + " names follow-up " + std::to_string(f) + ", not in the table");
+      if (f >= 0 && f < n && seen.insert(f).second) todo.push_back(f);
+    }
+  }
+  for (int id = 0; id < n; ++id) {
+    const Quest& q = quests[static_cast<size_t>(id)];
+    const std::string name = "quest " + std::to_string(id) + " (" + q.type + ")";
+    Check(seen.count(id) > 0, name + " is never opened");
+    const bool village = q.type.rfind("Village", 0) == 0, building = q.type.rfind("SpecialBuilding", 0) == 0;
+    if (village) Check(q.sub >= 1 && q.sub <= 10, name + " names no village");
+    if (building) Check(q.sub >= 1 && q.sub <= 11, name + " names no special building");
+    if (q.type == "Village_Add_Level")
+      Check(q.count > 1 && q.count <= s.lv_village_max(), name + ": level out of range");
+    if (q.type == "SpecialBuilding_Upgrade")
+      Check(q.count > 1 && q.count <= s.lv_building_max(), name + ": level out of range");
+    if (q.type == "Pyramid_Upgrade") Check(q.count >= 2 && q.count <= 8, name + ": pyramid level out of range");
+    Check(village || building || q.type == "Pyramid_Upgrade", name + ": unknown type");
+    Check(q.gold >= 0 && q.solar >= 0, name + ": a reward amount is not a number");
+  }
+  Check(n > 8 && quests[8].type == "SpecialBuilding_Build" && quests[8].sub == 1,
+        "quest 8 must be the pigeon house's build (the tutorial waits for it)");
+
+  // The tutorial: Abydos free, Luxor, the pigeon house, the pyramid's level 2, paying quests 0, 1
+  // and 8 on the way (Luxor pays nothing until the tutorial is over).
+  if (n > 8) {
+    double gold = 0, solar = 0, t = 0, goldRate = ToDouble(Functions::VillageGoldProduction(1));
+    double solarRate = ToDouble(Functions::SolarPowerProduction(0));
+    auto until = [&](double g, double so, double rateS) {
+      while (gold < g || solar < so) {
+        gold += goldRate;
+        solar += rateS;
+        t += 1;
+      }
+      gold -= g;
+      solar -= so;
+    };
+    t += 15;  // the texts and the first build
+    gold += quests[0].gold;
+    solar += quests[0].solar;
+    until(ToDouble(Functions::VillageBuildGoldPrice(2)), 0, solarRate);
+    t += 10;
+    until(ToDouble(Functions::GetSpecialBuildingGoldPrice(SB::PigeonHouse)),
+          ToDouble(Functions::GetSpecialBuildingSolarPrice(SB::PigeonHouse)), solarRate);
+    gold += quests[1].gold + quests[8].gold;
+    solar += quests[1].solar + quests[8].solar;
+    t += 15;
+    until(ToDouble(Functions::GetPyramidUpgradeGoldPrice(1)), ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(1)),
+          solarRate * Functions::GetSpecialBuidlingSolarBuff(1));
+    t += 15;  // the end's waits and last text
+    std::printf("Tutorial: about %s for a player who taps only what the pointer asks.\n", Duration(t).c_str());
+  }
+
+  // The same regular player as the play-through, claiming every cleared quest once a minute.
+  Player p(s, taps);
+  std::vector<int> open{0};
+  int claimed = 0, gems = 0;
+  p.afterMinute = [&](Player& pl, double minute) {
+    for (bool again = true; again;) {
+      again = false;
+      for (size_t i = 0; i < open.size(); ++i) {
+        const Quest& q = quests[static_cast<size_t>(open[i])];
+        if (!Met(pl, q)) continue;
+        const double g = pl.GoldPerSecond(), so = pl.SolarPerSecond(true);
+        const double rg = q.gold + (q.kind == "gold" ? q.minutes * 60.0 * g : 0);
+        const double rs = q.solar + (q.kind == "solar" ? q.minutes * 60.0 * so : 0);
+        pl.gold += rg;
+        pl.solar += rs;
+        gems += q.gem;
+        ++claimed;
+        const int id = open[i];
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        for (int f : q.next) {
+          if (f < 0 || f >= n || std::find(open.begin(), open.end(), f) != open.end()) continue;
+          open.push_back(f);
+          const Quest& next = quests[static_cast<size_t>(f)];
+          if (Met(pl, next)) continue;
+          auto [cg, cs] = StepCost(pl, next);
+          Check(!(rg >= cg && rs >= cs), "quest " + std::to_string(id) + "'s reward pays the whole of quest " +
+                                             std::to_string(f) + " at minute " +
+                                             std::to_string(static_cast<int>(minute)));
+        }
+        again = true;
+        break;
+      }
+    }
+  };
+  p.Run(60);
+  for (const auto& e : p.events)
+    std::printf("  %-16s after %s (day %d) with the chain\n", e.what.c_str(), Duration(e.minute * 60).c_str(),
+                static_cast<int>(e.minute / 1440) + 1);
+  std::printf("  %d quests claimed (%d gems), %zu still open at the end\n", claimed, gems, open.size());
+}
 
 void PlaySection(const EgyptState& s, double taps) {
   std::printf("\n== Play-through of a regular player ==\n");
@@ -371,9 +615,10 @@ void PlaySection(const EgyptState& s, double taps) {
 }
 
 void Usage(const char* self) {
-  std::fprintf(stderr,
-               "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play] [--taps N] [--levels N]\n",
-               self);
+  std::fprintf(
+      stderr,
+      "usage: %s [--data DIR] [--section all|village|special|pyramid|hotel|play|quests] [--taps N] [--levels N]\n",
+      self);
 }
 
 // A finite number of at least `min` (a whole one when `whole`); anything else ends the run with status 2.
@@ -418,7 +663,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const char* const sections[] = {"all", "village", "special", "pyramid", "hotel", "play"};
+  const char* const sections[] = {"all", "village", "special", "pyramid", "hotel", "play", "quests"};
   if (std::find(std::begin(sections), std::end(sections), section) == std::end(sections)) {
     std::fprintf(stderr, "unknown section '%s'\n", section.c_str());
     Usage(argv[0]);
@@ -437,8 +682,9 @@ int main(int argc, char** argv) {
   if (all || section == "pyramid") PyramidSection();
   if (all || section == "hotel") HotelSection(table);
   if (all || section == "play") PlaySection(table, taps);
+  if (all || section == "quests") QuestSection(table, data, taps);
   if (g_failures) {
-    std::printf("\n%d price(s) fall below the one before.\n", g_failures);
+    std::printf("\n%d check(s) failed: a price below the one before, or a fault of the quest chain.\n", g_failures);
     return 3;
   }
   return 0;

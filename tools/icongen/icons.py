@@ -903,6 +903,63 @@ def mail():
     return svg(body)
 
 
+def pointer():
+    """The tutorial's pointing hand: a cream glove pointing down (its tip marks the target), with a
+    gold cuff."""
+    hand = ("M40 18 C40 10 52 10 52 18 L52 58 L58 58 C58 50 70 50 70 58 L72 62 C72 54 84 54 84 62 L86 66 "
+            "C86 58 98 58 98 66 L98 92 C98 108 88 120 72 120 L58 120 C48 120 42 114 36 104 L22 80 "
+            "C18 72 28 66 34 72 L40 80 Z")
+    return svg('<g transform="rotate(180 64 64)">' + f'<path d="{hand}" fill="#FFF6E0" {S}/>' +
+               f'<path d="M52 58 L52 78 M70 62 L70 80 M84 66 L84 82" fill="none" {T}/>' +
+               f'<rect x="50" y="104" width="48" height="16" rx="6" fill="url(#gold)" {T} transform="rotate(-8 74 112)"/>' +
+               shine("M44 20 C44 14 48 14 48 20 L48 50") + '</g>')
+
+
+def next_arrow():
+    """The dialogue's next mark: a bold cream arrow pointing right."""
+    return svg(f'<path d="M30 40 L74 40 L74 20 L112 64 L74 108 L74 88 L30 88 Z" fill="#FFF6E0" {S}/>')
+
+
+def vizier():
+    """The guide: a smiling vizier in white linen with a striped headcloth, a broad gold and lapis
+    collar and a papyrus roll under his arm. A bust, 240 x 288."""
+    body = (
+        '<ellipse cx="120" cy="282" rx="92" ry="8" fill="#000000" opacity="0.18"/>'
+        # robe and shoulders
+        f'<path d="M28 288 C28 218 60 190 120 190 C180 190 212 218 212 288 Z" fill="#FBF6EA" {S}/>'
+        f'<path d="M120 196 L120 288" stroke="#D9CBB0" stroke-width="3"/>'
+        # broad collar
+        f'<path d="M58 206 C80 236 160 236 182 206 C170 196 150 190 120 190 C90 190 70 196 58 206 Z" fill="url(#gold)" {S}/>'
+        f'<path d="M70 210 C92 230 148 230 170 210" fill="none" stroke="{LAPIS}" stroke-width="7"/>'
+        f'<path d="M80 214 C98 226 142 226 160 214" fill="none" stroke="{TURQ}" stroke-width="5"/>'
+        # neck and face
+        f'<path d="M100 170 L100 196 C110 204 130 204 140 196 L140 170 Z" fill="#C98E58" {S}/>'
+        f'<ellipse cx="120" cy="128" rx="44" ry="52" fill="#D9A06A" {S}/>'
+        # headcloth (striped, lapis and gold) with lappets
+        f'<path d="M72 126 C70 66 170 66 168 126 L176 182 L152 174 L150 112 C132 98 108 98 90 112 L88 174 L64 182 Z" '
+        f'fill="url(#lapis)" {S}/>'
+        + "".join(f'<path d="M{x} {y1} L{x + d} {y2}" stroke="{GOLD}" stroke-width="5" stroke-linecap="round"/>'
+                  for x, y1, d, y2 in [(76, 130, -4, 176), (164, 130, 4, 176), (96, 84, 0, 100), (120, 78, 0, 96),
+                                        (144, 84, 0, 100)])
+        + f'<path d="M84 108 C104 92 136 92 156 108" fill="none" stroke="{GOLD}" stroke-width="6"/>'
+        # eyes with kohl, brows, smile, ear-less under the cloth
+        + f'<path d="M96 126 C102 120 110 120 114 126" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        + f'<path d="M126 126 C130 120 138 120 144 126" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        + f'<ellipse cx="105" cy="131" rx="5" ry="4" fill="{INK}"/><ellipse cx="135" cy="131" rx="5" ry="4" fill="{INK}"/>'
+        + f'<path d="M114 131 L118 133 M144 131 L148 133" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+        + '<ellipse cx="96" cy="148" rx="8" ry="5" fill="#E8846A" opacity="0.45"/>'
+        + '<ellipse cx="144" cy="148" rx="8" ry="5" fill="#E8846A" opacity="0.45"/>'
+        + f'<path d="M120 134 L116 150 L124 150" fill="none" stroke="#9E6838" stroke-width="3" stroke-linejoin="round"/>'
+        + f'<path d="M106 160 C114 168 126 168 134 160" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        # papyrus roll under the arm
+        + f'<rect x="150" y="236" width="70" height="26" rx="12" fill="url(#sand)" {S} transform="rotate(-18 185 249)"/>'
+        + f'<ellipse cx="152" cy="262" rx="8" ry="13" fill="#C9AB72" {T} transform="rotate(-18 152 262)"/>'
+        # a gold pectoral scarab
+        + f'<ellipse cx="120" cy="244" rx="14" ry="11" fill="url(#turq)" {T}/>'
+        + f'<path d="M106 244 L96 238 M134 244 L144 238" stroke="{GOLD}" stroke-width="5" stroke-linecap="round"/>'
+    )
+    return svg(body, 240, 288)
+
 ICONS = {
     "gold": gold, "solar": solar, "gem": gem, "ticket": ticket, "festival": festival,
     "autotap": autotap, "shop": shop, "mission": mission, "settings": settings,
@@ -931,6 +988,8 @@ ICONS = {
     "medal_locked": medal_locked, "tick": tick, "mail": mail,
     # reward effect particles
     "fx_coin": fx_coin, "fx_sparkle": fx_sparkle, "fx_dust": fx_dust, "fx_ring": fx_ring,
+    # the tutorial: its pointer, the dialogue's next mark and the guide
+    "pointer": pointer, "next": next_arrow, "vizier": vizier,
 }
 
 
