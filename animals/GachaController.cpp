@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
+#include "ui/AnalyticsManager.h"
 
 AnimalType GachaController::resultType = AnimalType::None;
 
@@ -122,8 +123,7 @@ bool GachaController::Gacha(bool isAds, bool isRepeat) {
     if (s.level < MaxLevel() - 1) {
       s.currentExp -= need;
       s.level += 1;
-      eng::Log::Debug("analytics: animal level " + std::to_string(static_cast<int>(result)) + " " +
-                      std::to_string(s.level));
+      AnalyticsManager::AnimalLogEvent(result, s.level);
     } else {
       s.level = MaxLevel();
       s.currentExp = 0;
@@ -164,7 +164,7 @@ bool GachaController::GemOrFreeGacha(bool isRepeat) {
     p.isFreeGacha = false;
   } else if (p.CurrentGem() >= cost) {
     p.SetCurrentGem(p.CurrentGem() - cost);
-    eng::Log::Debug("analytics: gem spent on Gacha");
+    AnalyticsManager::GemSpendItem("Gacha");
   } else {
     return false;
   }
@@ -177,7 +177,7 @@ bool GachaController::AdsGachaReward() {
   p.isAdsGacha = false;
   p.lastAdsGachaTime = ServerClock::Now();
   const bool drawn = Gacha(true, false);
-  eng::Log::Debug("analytics: advert FreeGacha");
+  AnalyticsManager::AdTypeLogEvent("FreeGacha");
   return drawn;
 }
 

@@ -505,6 +505,7 @@ void Application::Step(double seconds) {
 
   bool draw = true;
   bool overlayOnly = false;
+  if (config_.drawOnDemand && !pacing_) draw = quitRequested_ || !frameShots_.empty() || !worldPictures_.empty();
   if (pacing_) {
     if (tweens_.AnyMoving()) {
       pacer_.KeepFullRate();

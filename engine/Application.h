@@ -41,6 +41,9 @@ struct AppConfig {
   };
   Video video = Video::None;
   // Fixed frame step: each frame advances time by exactly frameStep seconds (0: measure it).
+  // A run without a window (a test, a script) draws only the frames a picture is taken from
+  // (a screenshot, the quit frame, a picture of the world); the logic runs every frame as usual.
+  bool drawOnDemand = false;
   double frameStep = 1.0 / 60.0;
   // Real-time source; null: the frame clock when frameStep > 0, else the machine's clock.
   Clock* clock = nullptr;

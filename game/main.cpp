@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     const bool draws = !options.screenshot.empty() || script.takesScreenshots();
     config.video = draws ? eng::AppConfig::Video::Offscreen : eng::AppConfig::Video::None;
     config.frameStep = 1.0 / 60.0;
+    config.drawOnDemand = true;
   } else {
     config.video = eng::AppConfig::Video::Window;
     config.frameStep = 0.0;

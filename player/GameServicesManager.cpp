@@ -10,6 +10,7 @@
 #include "player/PlatformCloudSave.h"
 #include "player/UserData.h"
 #include "ui/AchievementUIController.h"
+#include "ui/AnalyticsManager.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void GameServicesManager::Grant(Achievement which) {
   s->ReportAchievement(id, 100.0, [name](bool ok) {
     if (ok) {
       eng::Log::Info(std::string("achievement reported: ") + name);
+      AnalyticsManager::Achievement(name);
       changed.Invoke();
     } else {
       eng::Log::Warning(std::string("achievement not reported: ") + name);

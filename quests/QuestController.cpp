@@ -9,6 +9,7 @@
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AudioManager.h"
 #include "ui/IngameUIController.h"
 
@@ -344,7 +345,7 @@ void QuestController::PayChain(int32_t id, Paid* paid) {
   q.questForm.reward.GetReward();
   if (paid) paid->Add(q.questForm.reward);
   q.GetNextUnlockQuest();
-  eng::Log::Info("analytics: quest_clear " + std::to_string(id));
+  AnalyticsManager::QuestClearLogEvent(id);
 }
 
 bool QuestController::ClaimChain(int32_t id, Paid* paid) {

@@ -11,6 +11,7 @@
 #include "game/NileRewardController.h"
 #include "player/AttendanceManager.h"
 #include "player/DormantManager.h"
+#include "player/GameServicesManager.h"
 #include "player/ServerClock.h"
 #include "player/TimeServer.h"
 #include "player/UserData.h"
@@ -19,6 +20,7 @@
 #include "quests/QuestController.h"
 #include "quests/TutorialUIController.h"
 #include "shop/AdvertManager.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/FxManager.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/IngameUIController.h"
@@ -152,7 +154,7 @@ void TutorialManager::StartTutorial() {
   isTutorialStart = true;
   Next(TD::Tutorial_Start);
   pointDir = TT::Nothing;
-  eng::Log::Info("analytics: tutorial_start");
+  AnalyticsManager::TutorialStartLogEvent();
   Overlay(true);
   if (IngameAnchorUIController* hud = IngameAnchorUIController::Instance) {
     hud->TopUITween(true);
@@ -570,7 +572,7 @@ eng::Routine TutorialManager::SpecialTutorialRoutine(const char* key, std::funct
 void TutorialManager::TutorialEndEvent() {
   PlayerStat& p = UserData::GetPlayerData();
   p.isTutorialClear = true;
-  eng::Log::Info("achievement: step by step");
+  GameServicesManager::GetAchievement_Step_By_Step();
   const DateTime now = ServerClock::Now();
   TimeServer& time = TimeServer::Instance();
   time.AddEventList(now, [] {
@@ -588,7 +590,7 @@ void TutorialManager::TutorialEndEvent() {
       }
       if (AdvertManager::Instance) AdvertManager::Instance->isAdsShow = false;
     });
-  eng::Log::Info("analytics: tutorial_end");
+  AnalyticsManager::TutorialEndLogEvent();
   if (HomingPigeonController::Instance) HomingPigeonController::Instance->Initialized();
   if (IngameUIController::Instance) IngameUIController::Instance->TutorialDeactiveButtons(true);
   UserData::SaveData();

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 #include "game/NileRewardController.h"
+#include "player/GameServicesManager.h"
 #include "player/ServerClock.h"
 #include "player/UserData.h"
 #include "shop/AdsController.h"
@@ -150,7 +151,7 @@ bool ShipRewardUIController::Pay(bool isAds, bool isDouble) {
     ++p.nileRewardCount;
     if (p.nileRewardCount == kKingOfLogisticsCount && !p.isAchievement_KingOfLogistics) {
       p.isAchievement_KingOfLogistics = true;
-      eng::Log::Info("achievement: KingOfLogistics");
+      GameServicesManager::GetAchievement_KingOfLogistics();
     }
   }
   UserData::SaveData(false, false);

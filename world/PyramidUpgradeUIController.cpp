@@ -17,6 +17,7 @@
 #include "quests/QuestController.h"
 #include "quests/TutorialManager.h"
 #include "ui/AlertTextUIController.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "world/BuildingController.h"
@@ -312,7 +313,7 @@ void PyramidUpgradeUIController::PyramidUpgrade() {
       (*p.homingPigeonList)[static_cast<size_t>(level)].isUnlock = true;
     if (HomingPigeonController::Instance) HomingPigeonController::Instance->AddPigeonList(level);
   } else if (level == kLastLevel) {
-    // The LookOnMyWorks achievement is granted by the game services once they are in the game.
+    GameServicesManager::GetAchievement_LookOnMyWorks();
     p.gameEndTime = ServerClock::Today();
   }
   if (SolarPowerManager::Instance) SolarPowerManager::Instance->SolarPowerCalculator();

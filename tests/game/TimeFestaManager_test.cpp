@@ -102,9 +102,14 @@ TEST_F(FestaTest, TheWindowOffersTheFreeFestivalOnceThenTicketsAndAdverts) {
   EXPECT_TRUE(window->buffButton->gameObject()->activeSelf());
   EXPECT_TRUE(window->adsTicketCount->activeSelf());
   EXPECT_EQ(window->adsTicketText->text(), "3");
-  // No advert service yet: the request is refused and nothing is granted.
+  // A held ticket pays for the festival instead of an advert, once per opening.
+  const float before = P().luxorRemainTime;
   window->BuffButton();
-  EXPECT_FALSE(window->isFesta);
+  window->BuffButton();
+  EXPECT_TRUE(window->isFesta);
+  EXPECT_EQ(P().adsTicketNum, 2);
+  EXPECT_GT(P().luxorRemainTime, before + 60.0f);
+  EXPECT_LT(P().luxorRemainTime, before + 2.0f * game.table().opet_time() * 60.0f);  // not two festivals
 }
 
 TEST(OncePerOpening, EachOpeningPaysOnceWhateverTheServiceCallsBack) {
