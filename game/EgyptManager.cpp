@@ -21,6 +21,7 @@
 #include "ui/InterfaceShell.h"
 #include "ui/LocalPushManager.h"
 #include "ui/PopupFunction.h"
+#include "ui/SettingUIController.h"
 
 EgyptManager::EgyptManager() = default;
 EgyptManager::~EgyptManager() = default;
@@ -46,6 +47,7 @@ void EgyptManager::Start() {
   InterfaceShell::Install();
   GameServicesManager::Initialized();
   LocalPushManager::SharedInstance().InitializePushNotification();
+  SettingUIController::ApplyStoredNotation();
   // The time service starts its first read now, so server time is known as early as possible.
   TimeServer::Instance();
   eng::Log::Info("EgyptManager Initilaized");

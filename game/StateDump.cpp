@@ -396,6 +396,7 @@ std::string StateDump::ToJson() {
       {"timedRewards", TimedRewards()},
       {"dormant", Dormant()},
       {"camera", Camera()},
+      {"notation", static_cast<int>(Ulimf::notation())},
       {"world", World()},
       {"openPanels", windows},
       {"popup", popup},

@@ -117,6 +117,11 @@ void IngameUIController::RenewAll() {
   RenewalGemText();
 }
 
+void IngameUIController::NotationChanged() {
+  shownSolarValid_ = false;
+  RenewAll();
+}
+
 void IngameUIController::WireButtons() {
   auto shop = [](int section) {
     if (!TutorialComplete() || TutorialManager::Touchable() != 0) return;

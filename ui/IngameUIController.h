@@ -28,6 +28,8 @@ class IngameUIController : public eng::SingletonBehaviour<IngameUIController> {
   void RenewalSecGoldText();
   void RenewalSolarProductText();
   void RenewalGemText();
+  // The player chose another way of writing big numbers: every counter again.
+  void NotationChanged();
   void QuestClearText(int count);
   void ShowQuestClearSign(bool show);
   void GetCaptureRedDot(bool on);

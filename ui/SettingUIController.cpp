@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/Ulimf.h"
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "engine/GameServices.h"
@@ -23,8 +24,10 @@
 #include "player/TimeServer.h"
 #include "player/UserData.h"
 #include "quests/QuestController.h"
+#include "ui/AnalyticsManager.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
+#include "ui/IngameUIController.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/PopupFunction.h"
@@ -133,6 +136,11 @@ void SettingUIController::Awake() {
   sfx_Off = Node(r, "Left/SfxRow/SfxButton/Off");
   push_On = Node(r, "Left/PushRow/PushButton/On");
   push_Off = Node(r, "Left/PushRow/PushButton/Off");
+  notationButton = At<eng::Button>(r, "Left/NotationRow/NotationButton");
+  notationText = At<eng::Text>(r, "Left/NotationRow/NotationButton/Text");
+  analyticsButton = At<eng::Button>(r, "Left/AnalyticsRow/AnalyticsButton");
+  analytics_On = Node(r, "Left/AnalyticsRow/AnalyticsButton/On");
+  analytics_Off = Node(r, "Left/AnalyticsRow/AnalyticsButton/Off");
   languageButton = At<eng::Button>(r, "Left/LanguageRow/LanguageButton");
   languageLabel = At<LocalizationTextSetting>(r, "Left/LanguageRow/LanguageButton/Text");
   signInButton = At<eng::Button>(r, "Right/CloudBox/SignInButton");
@@ -157,6 +165,8 @@ void SettingUIController::Awake() {
   wire(musicButton, [this] { ToggleMusic(); });
   wire(sfxButton, [this] { ToggleSfx(); });
   wire(pushButton, [this] { TogglePush(); });
+  wire(notationButton, [this] { NextNotation(); });
+  wire(analyticsButton, [this] { ToggleAnalytics(); });
   wire(languageButton, [this] { ShowLocalPanel(true); });
   wire(signInButton, [this] { LogIn(); });
   wire(saveButton, [this] { CloudSaveButton(); });
@@ -192,6 +202,37 @@ void SettingUIController::SetIndicators() {
   SetActive(sfx_Off, !sfx);
   SetActive(push_On, push);
   SetActive(push_Off, !push);
+  const bool analytics = AnalyticsManager::Enabled();
+  SetActive(analytics_On, analytics);
+  SetActive(analytics_Off, !analytics);
+  // The button shows a sample in the chosen notation.
+  static const Ulimf kSample = [] {
+    Ulimf u;
+    u.intList.clear();
+    for (int32_t g : {0, 0, 456, 123}) u.intList.push_back(g);
+    return u;
+  }();
+  if (notationText) notationText->SetText(Ulimf::UlimfToString(kSample));
+}
+
+void SettingUIController::ApplyStoredNotation() {
+  const int stored = eng::GetSettings().GetInt(kNotationKey, 0);
+  Ulimf::SetNotation(static_cast<Ulimf::Notation>(stored >= 0 && stored <= 2 ? stored : 0));
+}
+
+void SettingUIController::NextNotation() {
+  const int next = (static_cast<int>(Ulimf::notation()) + 1) % 3;
+  Ulimf::SetNotation(static_cast<Ulimf::Notation>(next));
+  eng::GetSettings().SetInt(kNotationKey, next);
+  eng::GetSettings().Save();
+  SetIndicators();
+  // Every counter follows at once; prices and figures in windows as they are next laid out.
+  if (IngameUIController::Instance) IngameUIController::Instance->NotationChanged();
+}
+
+void SettingUIController::ToggleAnalytics() {
+  AnalyticsManager::SetEnabled(!AnalyticsManager::Enabled());
+  SetIndicators();
 }
 
 void SettingUIController::OpenUI() {

@@ -34,8 +34,12 @@ class SettingUIController final : public PanelController {
   eng::Button* musicButton = nullptr;
   eng::Button* sfxButton = nullptr;
   eng::Button* pushButton = nullptr;
+  eng::Button* notationButton = nullptr;
+  eng::Button* analyticsButton = nullptr;
   eng::Button* mailButton = nullptr;
   eng::GameObject *music_On = nullptr, *music_Off = nullptr;
+  eng::GameObject *analytics_On = nullptr, *analytics_Off = nullptr;
+  eng::Text* notationText = nullptr;
   eng::GameObject *sfX_On = nullptr, *sfx_Off = nullptr;
   eng::GameObject *push_On = nullptr, *push_Off = nullptr;
   eng::Button* signInButton = nullptr;
@@ -62,6 +66,12 @@ class SettingUIController final : public PanelController {
   void ToggleMusic();
   void ToggleSfx();
   void TogglePush();
+  // The next way of writing big numbers (units, scientific, engineering), kept in the settings.
+  void NextNotation();
+  void ToggleAnalytics();
+  static constexpr const char* kNotationKey = "NumberNotation";
+  // The stored choice, applied at start.
+  static void ApplyStoredNotation();
   // Cloud save and load (each asks first when a copy exists).
   void CloudSaveButton();
   void CloudLoadButton();

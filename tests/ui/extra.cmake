@@ -3,7 +3,7 @@
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET sandreach AND Python3_Interpreter_FOUND)
   set(_settings_tests "")
-  foreach(pair SaveText:save-text Cloud:cloud)
+  foreach(pair SaveText:save-text Cloud:cloud Notation:notation)
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 _name)
     list(GET pair 1 _case)

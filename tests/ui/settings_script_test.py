@@ -2,7 +2,7 @@
 """Plays the settings window through the real sandreach binary (--script) with its own cloud folder.
 
 usage: settings_script_test.py BINARY WORKDIR CASE
-CASE: save-text | cloud
+CASE: save-text | cloud | notation
 """
 import os
 import sqlite3
@@ -58,6 +58,19 @@ def case_save_text(run):
     check_settings_frame(run.path("export-import", "settings.png"))
 
 
+def case_notation(run):
+    # Two taps on the numbers row: unit letters, then scientific, then engineering. The choice is
+    # stored and the next start shows numbers the same way.
+    game.fixture(run, "notation", "--tutorial-clear", "--built", "0:1", "--gold", "123456789")
+    script = OPEN + ("tap %sLeft/NotationRow/NotationButton\nwait 0.3\n" % SET) * 2 + "screenshot notation.png\n"
+    rc, out, state = run.run("notation", script, timeout=300)
+    check(rc == 0, "exit status %d\n%s" % (rc, out))
+    check(state["notation"] == 2, "notation %s after two taps" % state["notation"])
+    check(str(stored(run.path("notation", "settings.db"), "NumberNotation")) == "2", "the choice was not stored")
+    rc, out, again = run.run("notation", game.READY + "wait 0.5\n", timeout=300)
+    check(rc == 0 and again["notation"] == 2, "the next start forgot the notation: %s" % again.get("notation"))
+
+
 def case_cloud(run):
     # One device saves to the cloud folder; another (fewer gems) signs in, is offered the copy and
     # takes it over; a corrupt copy is refused and changes nothing.
@@ -103,7 +116,7 @@ def main():
         print(__doc__)
         return 2
     binary, workdir, case = sys.argv[1:]
-    cases = {"save-text": case_save_text, "cloud": case_cloud}
+    cases = {"save-text": case_save_text, "cloud": case_cloud, "notation": case_notation}
     if case not in cases:
         print("unknown case " + case)
         return 2
