@@ -139,22 +139,7 @@ endif()
 
 # ---- timed rewards: the attendance gift and the offline reward played through the real binary
 # against a time server on 127.0.0.1 (tests/player/timed_rewards_script_test.py).
-find_package(Python3 COMPONENTS Interpreter)
-if(TARGET sandreach AND Python3_Interpreter_FOUND)
-  set(_timed_script_tests "")
-  foreach(pair AttendanceAndOffline:attendance-and-offline OfflineWithoutServer:offline-without-server)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 _name)
-    list(GET pair 1 _case)
-    add_test(NAME player.TimedRewardsScript${_name}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/player/timed_rewards_script_test.py
-              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/timed_rewards_script ${_case})
-    list(APPEND _timed_script_tests player.TimedRewardsScript${_name})
-  endforeach()
-  set_tests_properties(${_timed_script_tests} PROPERTIES
-    LABELS "game"
-    TIMEOUT 400
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>")
-endif()
+sandreach_script_tests(PREFIX player.TimedRewardsScript SCRIPT player/timed_rewards_script_test.py
+                       WORKDIR timed_rewards_script TIMEOUT 400
+                       CASES AttendanceAndOffline:attendance-and-offline OfflineWithoutServer:offline-without-server)
 # ---- end timed rewards ----

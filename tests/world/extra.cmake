@@ -1,41 +1,12 @@
 # The later minutes of a game played through the real binary (tests/world/villagers_script_test.py):
 # forty villagers at dusk on the streets, a night kept indoors, and a village's stage change with
 # auto-tap counting down into the night, then a restart that finds it all as it was.
-find_package(Python3 COMPONENTS Interpreter)
-if(TARGET sandreach AND TARGET record_fixture AND Python3_Interpreter_FOUND)
-  set(_villager_tests "")
-  foreach(pair VillagersDusk:villagers-dusk VillagersNight:villagers-night LaterMinutes:later-minutes)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 _name)
-    list(GET pair 1 _case)
-    add_test(NAME world.SandreachScript${_name}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/world/villagers_script_test.py
-              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/villagers_script ${_case})
-    list(APPEND _villager_tests world.SandreachScript${_name})
-  endforeach()
-  set_tests_properties(${_villager_tests} PROPERTIES
-    LABELS "game"
-    TIMEOUT 600
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>;SANDREACH_BALANCE=$<TARGET_FILE:sandreach-balance>")
-endif()
+sandreach_script_tests(PREFIX world.SandreachScript SCRIPT world/villagers_script_test.py WORKDIR villagers_script
+                       TIMEOUT 600 CASES VillagersDusk:villagers-dusk VillagersNight:villagers-night
+                                         LaterMinutes:later-minutes
+                       EXTRA_ENV "SANDREACH_BALANCE=$<TARGET_FILE:sandreach-balance>")
 
 # The monuments, the pyramid, the building list and the toast played through the real binary
 # (tests/world/buildings_script_test.py, which uses the helpers of tests/game).
-if(TARGET sandreach AND Python3_Interpreter_FOUND)
-  set(_world_script_tests "")
-  foreach(pair PyramidTwo:pyramid-two ToastHold:toast-hold)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 _name)
-    list(GET pair 1 _case)
-    add_test(NAME world.BuildingsScript${_name}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/world/buildings_script_test.py
-              $<TARGET_FILE:sandreach> ${CMAKE_CURRENT_BINARY_DIR}/buildings_script ${_case})
-    list(APPEND _world_script_tests world.BuildingsScript${_name})
-  endforeach()
-  set_tests_properties(${_world_script_tests} PROPERTIES
-    LABELS "game"
-    TIMEOUT 600
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data;SANDREACH_RECORD_FIXTURE=$<TARGET_FILE:record_fixture>")
-endif()
+sandreach_script_tests(PREFIX world.BuildingsScript SCRIPT world/buildings_script_test.py
+                       WORKDIR buildings_script TIMEOUT 600 CASES PyramidTwo:pyramid-two ToastHold:toast-hold)
