@@ -391,41 +391,34 @@ void ShopUIController::OnSolarButton(int index) {
 }
 
 void ShopUIController::GetGoldTicket(int hour, int price, const std::string& itemName, glm::vec3 buttonPos) {
+  BuyHours(RewardType::Gold, hour, price, itemName, buttonPos);
+}
+
+void ShopUIController::GetSolarTicket(int hour, int price, const std::string& itemName, glm::vec3 buttonPos) {
+  BuyHours(RewardType::Solar, hour, price, itemName, buttonPos);
+}
+
+void ShopUIController::BuyHours(RewardType kind, int hour, int price, const std::string& itemName,
+                                glm::vec3 buttonPos) {
   if (UserData::GetPlayerData().CurrentGem() < price) {
     PopupFunction::LackOfGem([this] { OpenUI(1); });
     return;
   }
-  PopupFunction::GemUse(price, itemName, [this, hour, price, buttonPos] {
+  PopupFunction::GemUse(price, itemName, [this, kind, hour, price, buttonPos] {
     // The balance is read again now: gems spent since the question was asked are not spent twice.
     if (!SpendGems(price)) {
       PopupFunction::LackOfGem([this] { OpenUI(1); });
       return;
     }
     PlayerStat& p = UserData::GetPlayerData();
-    const Ulimf amount = GoldForHours(hour);
-    p.SetCurrentGold(p.CurrentGold() + amount);
-    AnalyticsManager::GemSpendItem("Gold_" + std::to_string(hour) + "Hours");
-    Effect(RewardType::Gold, "x" + Ulimf::UlimfToString(amount), buttonPos);
-    ShopSetting();
-    UserData::SaveData();
-  });
-}
-
-void ShopUIController::GetSolarTicket(int hour, int price, const std::string& itemName, glm::vec3 buttonPos) {
-  if (UserData::GetPlayerData().CurrentGem() < price) {
-    PopupFunction::LackOfGem([this] { OpenUI(1); });
-    return;
-  }
-  PopupFunction::GemUse(price, itemName, [this, hour, price, buttonPos] {
-    if (!SpendGems(price)) {
-      PopupFunction::LackOfGem([this] { OpenUI(1); });
-      return;
-    }
-    PlayerStat& p = UserData::GetPlayerData();
-    const Ulimf amount = SolarForHours(hour);
-    p.SetCurrentSolar(p.CurrentSolar() + amount);
-    AnalyticsManager::GemSpendItem("Solar_" + std::to_string(hour) + "Hours");
-    Effect(RewardType::Solar, "x" + Ulimf::UlimfToString(amount), buttonPos);
+    const bool gold = kind == RewardType::Gold;
+    const Ulimf amount = gold ? GoldForHours(hour) : SolarForHours(hour);
+    if (gold)
+      p.SetCurrentGold(p.CurrentGold() + amount);
+    else
+      p.SetCurrentSolar(p.CurrentSolar() + amount);
+    AnalyticsManager::GemSpendItem((gold ? "Gold_" : "Solar_") + std::to_string(hour) + "Hours");
+    Effect(kind, "x" + Ulimf::UlimfToString(amount), buttonPos);
     ShopSetting();
     UserData::SaveData();
   });

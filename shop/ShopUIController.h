@@ -86,6 +86,8 @@ class ShopUIController final : public PanelController {
   bool OnEngineCreate() override;
 
  private:
+  // A pack of gold or solar power worth `hour` hours of production, paid in gems.
+  void BuyHours(RewardType kind, int hour, int price, const std::string& itemName, glm::vec3 buttonPos);
   void SetUp();
   void SetText(const std::string& path, const std::string& text);
   void SetKey(const std::string& path, const std::string& key, const std::string& star = {});
