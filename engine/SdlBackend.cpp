@@ -173,7 +173,8 @@ void SdlBackend::ReleaseTarget() {
 // Copies the multisampled frame, averaged, into the surface's own framebuffer; drawing goes
 // on into the multisampled one. Safe to repeat: the samples stay until the next frame clears.
 void SdlBackend::Resolve() {
-  if (!targetFbo_) return;
+  // An interface-only frame was drawn into the surface itself: the multisampled one is older.
+  if (!targetFbo_ || directFrame_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
@@ -402,8 +403,11 @@ void SdlBackend::KeepBaseLayer() {
 bool SdlBackend::BeginOverlayFrame() {
   if (!context_ || !baseValid_ || baseWidth_ != Screen::width || baseHeight_ != Screen::height) return false;
   WaitForLastFrame();
-  EnsureTarget();
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  // Straight into the surface's own framebuffer: the kept picture is already resolved, and the
+  // interface smooths its own edges, so the multisampled one (costly to fill in software) waits
+  // for the next whole frame.
+  directFrame_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -430,13 +434,14 @@ void SdlBackend::DrawBase(float gray, float sepia) {
 
 void SdlBackend::ApplyColourFilter(float gray, float sepia) {
   if (!context_ || !baseValid_) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, directFrame_ ? 0 : targetFbo_);
   DrawBase(gray, sepia);
 }
 
 void SdlBackend::BeginFrame(const glm::vec4& c) {
   if (!context_) return;
   WaitForLastFrame();
+  directFrame_ = false;
   if (EnsureTarget()) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, Screen::width, Screen::height);
   glDepthMask(GL_TRUE);
@@ -462,7 +467,7 @@ bool SdlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glFinish();
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  if (targetFbo_) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  if (targetFbo_ && !directFrame_) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   if (glGetError() != GL_NO_ERROR) return false;
   // GL rows run bottom to top; files want top to bottom.
   rgba.resize(raw.size());

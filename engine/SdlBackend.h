@@ -50,7 +50,8 @@ class SdlBackend final : public Backend {
   unsigned baseFbo_ = 0, baseTex_ = 0, baseProgram_ = 0, baseVao_ = 0;
   int baseWidth_ = 0, baseHeight_ = 0;
   bool baseValid_ = false;
-  bool baseBroken_ = false;  // the driver refused the copy once: every frame is drawn whole
+  bool directFrame_ = false;  // this frame is drawn into the surface's framebuffer, not the multisampled one
+  bool baseBroken_ = false;   // the driver refused the copy once: every frame is drawn whole
   std::string driver_;
   std::map<std::pair<long long, long long>, int> fingers_;
 };
