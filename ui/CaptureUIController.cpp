@@ -26,24 +26,16 @@
 #include "ui/IngameAnchorUIController.h"
 #include "ui/LocalizationTextSetting.h"
 #include "ui/ToastPopupUIController.h"
+#include "world/PanelParts.h"
 
 namespace fs = std::filesystem;
 
+using namespace panel_parts;
+
 namespace {
 
+constexpr const char* kLayout = "Capture";
 constexpr const char* kPictureName = "capture";
-
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error(std::string("the Capture layout has no ") + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
 
 // The interface the photo leaves out: the HUD and the floating figures over the map.
 void ShowGameInterface(bool on) {
@@ -52,11 +44,8 @@ void ShowGameInterface(bool on) {
       if (auto* canvas = g->GetComponent<eng::Canvas>()) canvas->SetEnabled(on);
 }
 
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
 void Show(eng::Button* b, bool on) {
-  if (b) b->gameObject()->SetActive(on);
+  if (b) panel_parts::Show(b->gameObject(), on);
 }
 
 // One channel of the frame's colour filter.
@@ -126,20 +115,20 @@ void CaptureUIController::OnDestroy() {
 void CaptureUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = gameObject();
-  closeButton = At<eng::Button>(root, "TopBar/CloseButton");
-  captureButton = At<eng::Button>(root, "CaptureButton");
-  shareButton = At<eng::Button>(root, "Preview/ShareButton");
-  filterPanel = Part(root, "FilterPanel");
-  originalButton = At<eng::Button>(root, "FilterPanel/OriginalButton");
-  grayScaleButton = At<eng::Button>(root, "FilterPanel/GrayButton");
-  sepiaButton = At<eng::Button>(root, "FilterPanel/SepiaButton");
-  originalOn = Part(root, "FilterPanel/OriginalButton/On");
-  grayScaleOn = Part(root, "FilterPanel/GrayButton/On");
-  sepiaOn = Part(root, "FilterPanel/SepiaButton/On");
-  flash = Part(root, "Flash");
-  preview = Part(root, "Preview");
-  previewImage = At<eng::Image>(root, "Preview/Picture");
-  savedText = At<eng::Text>(root, "Preview/SavedText");
+  closeButton = At<eng::Button>(root, kLayout, "TopBar/CloseButton");
+  captureButton = At<eng::Button>(root, kLayout, "CaptureButton");
+  shareButton = At<eng::Button>(root, kLayout, "Preview/ShareButton");
+  filterPanel = Part(root, kLayout, "FilterPanel");
+  originalButton = At<eng::Button>(root, kLayout, "FilterPanel/OriginalButton");
+  grayScaleButton = At<eng::Button>(root, kLayout, "FilterPanel/GrayButton");
+  sepiaButton = At<eng::Button>(root, kLayout, "FilterPanel/SepiaButton");
+  originalOn = Part(root, kLayout, "FilterPanel/OriginalButton/On");
+  grayScaleOn = Part(root, kLayout, "FilterPanel/GrayButton/On");
+  sepiaOn = Part(root, kLayout, "FilterPanel/SepiaButton/On");
+  flash = Part(root, kLayout, "Flash");
+  preview = Part(root, kLayout, "Preview");
+  previewImage = At<eng::Image>(root, kLayout, "Preview/Picture");
+  savedText = At<eng::Text>(root, kLayout, "Preview/SavedText");
   if (previewImage) previewImage->sprite = std::string(eng::RuntimePictures::kPrefix) + kPictureName;
 
   gray_ = gameObject()->AddComponent<Post_GrayScale>();

@@ -25,6 +25,7 @@
 #include "ui/FxManager.h"
 #include "ui/ToastPopupUIController.h"
 #include "ui/UIFxController.h"
+#include "world/BuildableHammer.h"
 #include "world/PyramidController.h"
 #include "world/SpecialBuildUIController.h"
 
@@ -81,13 +82,7 @@ void BuildingController::Awake() {
     if (timeSliderGauge) timeSliderGauge->fillAmount = 0.0f;
     timeSlider->SetActive(false);
   }
-  if (buildableHammer) {
-    if (eng::GameObject* icon = eng::UILayout::Build("VillageHammer", buildableHammer)) {
-      if (eng::GameObject* b = icon->FindChild("Button")) hammerButton = b->GetComponent<eng::Button>();
-      if (hammerButton) hammerButton->onClick.AddListener([this] { OnHammerTap(); });
-    }
-    buildableHammer->SetActive(false);
-  }
+  hammerButton = BuildableHammer::Attach(buildableHammer, [this] { OnHammerTap(); });
   isBuildableIconShow = false;
   sliderFillCount = 0;
 }
@@ -248,28 +243,11 @@ void BuildingController::Upgrade() {
 
 void BuildingController::ShowHammerIcon(bool show) {
   isBuildableIconShow = show;
-  if (!buildableHammer) return;
-  eng::Tweens::Kill(buildableHammer);
-  if (show) {
-    buildableHammer->transform().SetLocalScale(glm::vec3(0.0f));
-    buildableHammer->SetActive(true);
-    if (hammerButton) hammerButton->interactable = false;
-    eng::Tweens::Scale(buildableHammer, 1.0f, kHammerTweenTime)->SetEase(eng::Ease::OutBack).OnComplete([this] {
-      if (hammerButton) hammerButton->interactable = true;
-    });
-  } else {
-    if (hammerButton) hammerButton->interactable = false;
-    if (!buildableHammer->activeSelf()) return;
-    eng::Tweens::Scale(buildableHammer, 0.0f, kHammerTweenTime)->SetEase(eng::Ease::InBack).OnComplete([this] {
-      buildableHammer->SetActive(false);
-    });
-  }
+  BuildableHammer::Show(buildableHammer, hammerButton, show);
 }
 
 void BuildingController::OnHammerTap() {
-  if (!TouchManager::IsGameStart() || TouchManager::IsCameraSequence()) return;
-  if (CaptureUIController::IsCapture()) return;
-  if (TutorialManager::Touchable() != 0) return;
+  if (!BuildableHammer::TapAllowed()) return;
   if (GetBuildingDirection() != Building_Direction::Buildable || isBuildDirect) return;
   const PlayerStat& p = UserData::GetPlayerData();
   if (p.CurrentGold() < goldPrice || p.CurrentSolar() < solarPrice) return;

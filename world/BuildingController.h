@@ -7,6 +7,7 @@
 #include "core/Ulimf.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
+#include "world/BuildableHammer.h"
 
 namespace eng {
 class Button;
@@ -17,7 +18,7 @@ class SpecialBuildingStat;
 
 class BuildingController : public eng::Behaviour {
  public:
-  static constexpr float kHammerTweenTime = 0.3f;
+  static constexpr float kHammerTweenTime = BuildableHammer::kTweenTime;
   static constexpr int kBuildSeconds = 4;  // steps of the progress bar, one a second
 
   SpecialBuildingType buildingType = SpecialBuildingType::None;

@@ -89,10 +89,7 @@ void ListBuildingItemController::Setting() {
   const Building_Direction d = Direction();
   const int level = Level();
   const bool max = d == Building_Direction::Build_Complete && level >= MaxLevel();
-  Show(Of(lockButton), d == Building_Direction::Lock);
-  Show(Of(buildButton), d == Building_Direction::Buildable);
-  Show(Of(upgradeButton), d == Building_Direction::Build_Complete && !max);
-  Show(Of(maxLevelButton), max);
+  ShowStateButton(Of(lockButton), Of(buildButton), Of(upgradeButton), Of(maxLevelButton), d, max);
   goldPrice = Ulimf();
   solarPrice = Ulimf();
   Show(Obj(lockText), d == Building_Direction::Lock);

@@ -55,6 +55,16 @@ inline void SetKey(eng::Text* text, const std::string& key, const std::string& s
   }
 }
 
+// A building-list row's one button for its state: the lock, the build button, the upgrade
+// (built, below the last level) or the max-level mark.
+inline void ShowStateButton(eng::GameObject* lock, eng::GameObject* build, eng::GameObject* upgrade,
+                            eng::GameObject* maxLevel, Building_Direction d, bool atMax) {
+  Show(lock, d == Building_Direction::Lock);
+  Show(build, d == Building_Direction::Buildable);
+  Show(upgrade, d == Building_Direction::Build_Complete && !atMax);
+  Show(maxLevel, atMax);
+}
+
 inline void SetText(eng::Text* text, const std::string& value) {
   if (text && text->text() != value) text->SetText(value);
 }

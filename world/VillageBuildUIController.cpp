@@ -24,36 +24,14 @@
 #include "ui/LocalizationTextSetting.h"
 #include "ui/ToastPopupUIController.h"
 #include "world/AllVillageContainer.h"
+#include "world/PanelParts.h"
 #include "world/VillageController.h"
+
+using namespace panel_parts;
 
 namespace {
 
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error(std::string("the VillageBuild layout has no ") + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
-glm::vec4 Colour(Rgba32 c) { return {c.R(), c.G(), c.B(), c.A()}; }
-const glm::vec4 kWhite(1.0f);
-
-void Paint(eng::Text* t, const glm::vec4& c) {
-  if (t) t->color = c;
-}
-
-glm::vec2 Pos(eng::GameObject* g) { return g ? glm::vec2(g->transform().localPosition()) : glm::vec2(0.0f); }
-void Place(eng::GameObject* g, glm::vec2 p) {
-  if (g) g->transform().SetLocalPosition(glm::vec3(p, 0.0f));
-}
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+constexpr const char* kLayout = "VillageBuild";
 
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1; }
 bool TouchRestricted() { return TutorialManager::Touchable() != 0; }
@@ -89,27 +67,27 @@ void VillageBuildUIController::OnDestroy() {
 void VillageBuildUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  closeButton = At<eng::Button>(root, "CloseButton");
-  buildButton = At<eng::Button>(root, "BuildButton");
-  infoButton = At<eng::Button>(root, "InfoButton");
-  nameText = At<eng::Text>(root, "Header/NameText");
-  levelText = At<eng::Text>(root, "LevelText");
-  productGroup = Part(root, "ProductGroup");
-  productText = At<eng::Text>(root, "ProductGroup/ProductText");
-  costGroup = Part(root, "CostGroup");
-  goldIcon = Part(root, "CostGroup/GoldIcon");
-  goldPriceText = At<eng::Text>(root, "CostGroup/GoldPriceText");
-  solarIcon = Part(root, "CostGroup/SolarIcon");
-  solarPriceText = At<eng::Text>(root, "CostGroup/SolarPriceText");
-  freeBuildText = Part(root, "CostGroup/FreeBuildText");
-  buttonText = At<eng::Text>(root, "BuildButton/Text");
-  buttonImage = At<eng::Image>(root, "BuildButton");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  buildButton = At<eng::Button>(root, kLayout, "BuildButton");
+  infoButton = At<eng::Button>(root, kLayout, "InfoButton");
+  nameText = At<eng::Text>(root, kLayout, "Header/NameText");
+  levelText = At<eng::Text>(root, kLayout, "LevelText");
+  productGroup = Part(root, kLayout, "ProductGroup");
+  productText = At<eng::Text>(root, kLayout, "ProductGroup/ProductText");
+  costGroup = Part(root, kLayout, "CostGroup");
+  goldIcon = Part(root, kLayout, "CostGroup/GoldIcon");
+  goldPriceText = At<eng::Text>(root, kLayout, "CostGroup/GoldPriceText");
+  solarIcon = Part(root, kLayout, "CostGroup/SolarIcon");
+  solarPriceText = At<eng::Text>(root, kLayout, "CostGroup/SolarPriceText");
+  freeBuildText = Part(root, kLayout, "CostGroup/FreeBuildText");
+  buttonText = At<eng::Text>(root, kLayout, "BuildButton/Text");
+  buttonImage = At<eng::Image>(root, kLayout, "BuildButton");
   // The places of the two-price layout, and of the single-price and max-level layouts.
   goldIconPos_ = Pos(goldIcon);
   goldPricePos_ = goldPriceText ? Pos(goldPriceText->gameObject()) : glm::vec2(0.0f);
   buttonTextPos_ = buttonText ? Pos(buttonText->gameObject()) : glm::vec2(0.0f);
-  singleIconPos_ = Pos(Part(root, "CostGroup/SingleGoldIconAnchor"));
-  singlePricePos_ = Pos(Part(root, "CostGroup/SingleGoldPriceAnchor"));
+  singleIconPos_ = Pos(Part(root, kLayout, "CostGroup/SingleGoldIconAnchor"));
+  singlePricePos_ = Pos(Part(root, kLayout, "CostGroup/SingleGoldPriceAnchor"));
 
   if (buildButton) {
     longTap = buildButton->gameObject()->AddComponent<LongTapController>();

@@ -26,6 +26,7 @@
 #include "ui/ToastPopupUIController.h"
 #include "ui/UIFxController.h"
 #include "world/AllVillageContainer.h"
+#include "world/BuildableHammer.h"
 #include "world/PeopleContainer.h"
 #include "world/VillageBuildUIController.h"
 
@@ -83,14 +84,7 @@ void VillageController::Awake() {
           if (eng::GameObject* lights = stage->FindChild("Night_Environment")) lights->SetActive(night);
       }
   }
-  if (buildableHammer) {
-    // The hammer is a world-space button over the plot (layout UI/VillageHammer).
-    if (eng::GameObject* icon = eng::UILayout::Build("VillageHammer", buildableHammer)) {
-      if (eng::GameObject* b = icon->FindChild("Button")) hammerButton = b->GetComponent<eng::Button>();
-      if (hammerButton) hammerButton->onClick.AddListener([this] { OnHammerTap(); });
-    }
-    buildableHammer->SetActive(false);
-  }
+  hammerButton = BuildableHammer::Attach(buildableHammer, [this] { OnHammerTap(); });
   isBuildableIconShow = false;
 }
 
@@ -278,29 +272,11 @@ void VillageController::PeopleSetUp(bool isDay) {
 
 void VillageController::ShowHammerIcon(bool show) {
   isBuildableIconShow = show;
-  if (!buildableHammer) return;
-  eng::Tweens::Kill(buildableHammer);
-  if (show) {
-    buildableHammer->transform().SetLocalScale(glm::vec3(0.0f));
-    buildableHammer->SetActive(true);
-    if (hammerButton) hammerButton->interactable = false;
-    eng::Tweens::Scale(buildableHammer, 1.0f, kHammerTweenTime)->SetEase(eng::Ease::OutBack).OnComplete([this] {
-      if (hammerButton) hammerButton->interactable = true;
-    });
-  } else {
-    if (hammerButton) hammerButton->interactable = false;
-    if (!buildableHammer->activeSelf()) return;
-    eng::Tweens::Scale(buildableHammer, 0.0f, kHammerTweenTime)->SetEase(eng::Ease::InBack).OnComplete([this] {
-      buildableHammer->SetActive(false);
-    });
-  }
+  BuildableHammer::Show(buildableHammer, hammerButton, show);
 }
 
 void VillageController::OnHammerTap() {
-  // The same gates as a tap on the map: the game has started, no camera sequence plays.
-  if (!TouchManager::IsGameStart() || TouchManager::IsCameraSequence()) return;
-  if (CaptureUIController::IsCapture()) return;
-  if (TutorialManager::Touchable() != 0) return;
+  if (!BuildableHammer::TapAllowed()) return;
   if (GetBuildingDirection() != Building_Direction::Buildable || isBuildDirect) return;
   const Ulimf price = AllVillageContainer::Instance ? AllVillageContainer::Instance->GetBuildPrice() : Ulimf();
   if (UserData::GetPlayerData().CurrentGold() < price) return;

@@ -10,6 +10,7 @@
 #include "core/Ulimf.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
+#include "world/BuildableHammer.h"
 
 namespace eng {
 class GameObject;
@@ -19,7 +20,7 @@ class VillageState;
 
 class VillageController : public eng::Behaviour {
  public:
-  static constexpr float kHammerTweenTime = 0.3f;
+  static constexpr float kHammerTweenTime = BuildableHammer::kTweenTime;
   static constexpr float kBuildDirectTime = 4.0f;
   static constexpr float kUpgradeDirectDelay = 1.0f;
 

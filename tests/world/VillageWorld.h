@@ -26,13 +26,16 @@
 class VillageWorld : public ::testing::Test {
  protected:
   static constexpr double kFrame = 0.01;
+  // The loop's fixed frame step (a fixture built on this one may choose another).
+  double frameStep_ = kFrame;
 
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetConsole(false);
     eng::SetDevice(&device_);
     dir_ = std::filesystem::temp_directory_path() /
-           ("sandreach-village-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sandreach-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
@@ -40,7 +43,7 @@ class VillageWorld : public ::testing::Test {
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
     eng::AppConfig config;
     config.video = eng::AppConfig::Video::None;
-    config.frameStep = kFrame;
+    config.frameStep = frameStep_;
     app_ = std::make_unique<eng::Application>(config);
     ASSERT_TRUE(app_->Init());
     table_ = std::make_unique<EgyptState>();
@@ -104,7 +107,7 @@ class VillageWorld : public ::testing::Test {
   }
 
   void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) app_->Step();
+    for (double t = 0; t < seconds - 1e-9; t += frameStep_) app_->Step();
   }
 
   eng::ManualDevice device_;

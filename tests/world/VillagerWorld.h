@@ -21,45 +21,22 @@
 #include "engine/render/SceneLoader.h"
 #include "game/WorldSceneComponents.h"
 #include "player/UserData.h"
+#include "tests/world/VillageWorld.h"
 #include "world/AllVillageContainer.h"
 #include "world/PeopleContainer.h"
 #include "world/PeopleManager.h"
 #include "world/PeopleMoveController.h"
 #include "world/VillageController.h"
 
-class VillagerWorld : public ::testing::Test {
+class VillagerWorld : public VillageWorld {
  protected:
-  static constexpr double kFrame = 1.0 / 30.0;
+  VillagerWorld() { frameStep_ = 1.0 / 30.0; }
 
   void SetUp() override {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    eng::Log::SetConsole(false);
     device_.Rng().Seed(7);
-    eng::SetDevice(&device_);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sandreach-villager-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-    eng::SetSettings(settings_.get());
-    eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = kFrame;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
-    table_ = std::make_unique<EgyptState>();
-    ASSERT_TRUE(table_->Parsing(SANDREACH_DATA_DIR));
-    UserData::Initialize();
-  }
-  void TearDown() override {
-    app_.reset();
-    eng::SetSettings(nullptr);
-    settings_.reset();
-    std::filesystem::remove_all(dir_);
+    VillageWorld::SetUp();
   }
 
-  static PlayerStat& P() { return UserData::GetPlayerData(); }
   // Village `t` built at `level` with the residents the levels bring (1, 6, 11, 16).
   static void SetBuilt(VillageType t, int level) {
     VillageState& s = P().villageState[t];
@@ -90,13 +67,10 @@ class VillagerWorld : public ::testing::Test {
 
   static std::vector<PeopleMoveController*> People() { return PeopleContainer::Instance->Active(); }
 
-  void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) app_->Step();
-  }
   // Runs frame by frame until `done` holds or `seconds` pass; whether it held.
   template <class F>
   bool RunUntil(double seconds, F done) {
-    for (double t = 0; t < seconds; t += kFrame) {
+    for (double t = 0; t < seconds; t += frameStep_) {
       if (done()) return true;
       app_->Step();
     }
@@ -110,10 +84,4 @@ class VillagerWorld : public ::testing::Test {
       best = std::min(best, glm::length(glm::vec2(p.x - s.x, p.z - s.z)));
     return best;
   }
-
-  eng::ManualDevice device_;
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Settings> settings_;
-  std::unique_ptr<eng::Application> app_;
-  std::unique_ptr<EgyptState> table_;
 };
