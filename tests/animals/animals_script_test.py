@@ -10,7 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
 import sandreach_script_test as base  # noqa: E402
-from sandreach_script_test import READY, Runner, check, check_record, fixture, read_png  # noqa: E402
+from sandreach_script_test import READY, check, check_record, fixture, read_png  # noqa: E402
+from sandreach_script_test import run_cases  # noqa: E402
 
 HUD_ANIMALS = "IngameCanvas/SafeArea/BottomLeftUI/AnimalButton"
 GUIDE = "AnimalListCanvas/AnimalListUI/Popup/"
@@ -88,17 +89,7 @@ def case_odds(run):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"free-draw": case_free_draw, "odds": case_odds}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return run_cases({"free-draw": case_free_draw, "odds": case_odds}, __doc__)
 
 
 if __name__ == "__main__":

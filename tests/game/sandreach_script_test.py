@@ -453,21 +453,25 @@ def case_hud_taps(run):
           "a new player's taps paid: %s against %s" % (tapped["record"]["solar"], idle["record"]["solar"]))
 
 
-def main():
+def run_cases(cases, doc):
+    """The command line every script test shares: BINARY WORKDIR CASE, each case in its own folder."""
     if len(sys.argv) != 4:
-        print(__doc__)
+        print(doc)
         return 2
     binary, workdir, case = sys.argv[1:]
-    cases = {"quit-prompt": case_quit_prompt, "interface-taps": case_interface_taps, "camera": case_camera,
-             "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse,
-             "first-village": case_first_village, "first-minutes": case_first_minutes,
-             "hud-taps": case_hud_taps}
     if case not in cases:
         print("unknown case " + case)
         return 2
     cases[case](Runner(binary, os.path.join(workdir, case)))
     print("ok")
     return 0
+
+
+def main():
+    return run_cases({"quit-prompt": case_quit_prompt, "interface-taps": case_interface_taps, "camera": case_camera,
+             "bad-scripts": case_bad_scripts, "xvfb-mouse": case_xvfb_mouse,
+             "first-village": case_first_village, "first-minutes": case_first_minutes,
+             "hud-taps": case_hud_taps}, __doc__)
 
 
 if __name__ == "__main__":

@@ -131,18 +131,8 @@ def case_pigeons(run):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"nile-ship": case_nile_ship, "no-server": case_no_server, "prayer": case_prayer,
-             "festival": case_festival, "pigeons": case_pigeons}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](base.Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return base.run_cases({"nile-ship": case_nile_ship, "no-server": case_no_server, "prayer": case_prayer,
+                          "festival": case_festival, "pigeons": case_pigeons}, __doc__)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,9 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
-from sandreach_script_test import (READY, Runner, balance, check, check_map_frame, check_record,  # noqa: E402
+from sandreach_script_test import (READY, balance, check, check_map_frame, check_record,  # noqa: E402
                                    exact_int, fixture, gold_of, read_png)
+from sandreach_script_test import run_cases  # noqa: E402
 
 BOARD = "AttendanceCanvas/AttendanceUI"
 REWARD = "AttendanceRewardCanvas/AttendanceRewardUI"
@@ -148,18 +149,8 @@ def case_offline_without_server(run):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"attendance-and-offline": case_attendance_and_offline,
-             "offline-without-server": case_offline_without_server}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return run_cases({"attendance-and-offline": case_attendance_and_offline,
+             "offline-without-server": case_offline_without_server}, __doc__)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
-from sandreach_script_test import READY, POPUP, Runner, check, fixture, read_png  # noqa: E402
+from sandreach_script_test import READY, POPUP, check, fixture, read_png  # noqa: E402
+from sandreach_script_test import run_cases  # noqa: E402
 
 SHOP = "ShopCanvas/ShopUI/Popup/"
 CARDS = SHOP + "Scroll/Content/"
@@ -106,18 +107,8 @@ def case_store(run):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"gold-and-advert": case_gold_and_advert, "shots": case_shots, "no-ads": case_no_ads,
-             "store": case_store}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return run_cases({"gold-and-advert": case_gold_and_advert, "shots": case_shots, "no-ads": case_no_ads,
+             "store": case_store}, __doc__)
 
 
 if __name__ == "__main__":

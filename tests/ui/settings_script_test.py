@@ -112,17 +112,7 @@ def case_cloud(run):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"save-text": case_save_text, "cloud": case_cloud, "notation": case_notation}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](game.Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return game.run_cases({"save-text": case_save_text, "cloud": case_cloud, "notation": case_notation}, __doc__)
 
 
 if __name__ == "__main__":

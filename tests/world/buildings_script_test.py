@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
-from sandreach_script_test import READY, Runner, check, check_map_frame, check_record, exact_int, fixture  # noqa: E402
+from sandreach_script_test import READY, check, check_map_frame, check_record, exact_int, fixture  # noqa: E402
+from sandreach_script_test import run_cases  # noqa: E402
 
 SPECIAL_PANEL = "SpecialBuildCanvas/SpecialBuildUI"
 PYRAMID_PANEL = "PyramidUpgradeCanvas/PyramidUpgradeUI"
@@ -110,17 +111,7 @@ screenshot held.png
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"pyramid-two": case_pyramid_two, "toast-hold": case_toast_hold}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return run_cases({"pyramid-two": case_pyramid_two, "toast-hold": case_toast_hold}, __doc__)
 
 
 if __name__ == "__main__":

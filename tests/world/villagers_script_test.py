@@ -15,8 +15,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game"))
-from sandreach_script_test import (READY, VILLAGE_PANEL, Runner, balance, check, check_record, exact_int,  # noqa: E402
+from sandreach_script_test import (READY, VILLAGE_PANEL, balance, check, check_record, exact_int,  # noqa: E402
                                    fixture, gold_of, read_png)
+from sandreach_script_test import run_cases  # noqa: E402
 
 DAY_START, NIGHT_START = 0.25, 20.0 / 24.0
 
@@ -190,18 +191,8 @@ screenshot night.png
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    binary, workdir, case = sys.argv[1:]
-    cases = {"villagers-dusk": case_villagers_dusk, "villagers-night": case_villagers_night,
-             "later-minutes": case_later_minutes}
-    if case not in cases:
-        print("unknown case " + case)
-        return 2
-    cases[case](Runner(binary, os.path.join(workdir, case)))
-    print("ok")
-    return 0
+    return run_cases({"villagers-dusk": case_villagers_dusk, "villagers-night": case_villagers_night,
+             "later-minutes": case_later_minutes}, __doc__)
 
 
 if __name__ == "__main__":
