@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
-
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -48,18 +46,9 @@ bool Url::OpenFolder(const std::string& folder) {
     Log::Warning("not a folder, not opened: '" + folder + "'");
     return false;
   }
-  // Percent-encoded, so spaces and other characters in the path reach the file manager intact.
+  // Each name percent-encoded, so spaces and other characters reach the file manager intact.
   std::string url = "file://";
-  static const char* kHex = "0123456789ABCDEF";
-  for (unsigned char c : p.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
+  for (const auto& part : p.relative_path()) url += "/" + Escape(part.string());
   if (OpenerSlot()) return OpenerSlot()(url);
   const Application* app = Application::Current();
   if (!app || app->config().video != AppConfig::Video::Window) {

@@ -224,10 +224,7 @@ void CaptureUIController::TakeScreenShot() {
     CaptureUIController* c = self.Get();
     if (!c) return;
     if (rgba) {
-      c->picture_.assign(rgba->begin(), rgba->end());
-      c->pictureWidth_ = w;
-      c->pictureHeight_ = h;
-      eng::RuntimePictures::Set(kPictureName, c->picture_, w, h);
+      eng::RuntimePictures::Set(kPictureName, *rgba, w, h);
     } else {
       eng::Log::Warning("capture: no picture of the world could be read");
     }
@@ -240,8 +237,9 @@ void CaptureUIController::TakeScreenShot() {
 }
 
 void CaptureUIController::Share() {
-  if (picture_.empty()) return;
-  if (!eng::Screenshot::WritePng(screenShotPath, picture_, pictureWidth_, pictureHeight_)) {
+  const eng::RuntimePictures::Picture* picture = eng::RuntimePictures::Get(kPictureName);
+  if (!picture || picture->rgba.empty()) return;
+  if (!eng::Screenshot::WritePng(screenShotPath, picture->rgba, picture->width, picture->height)) {
     eng::Log::Warning("capture: the picture could not be written to " + screenShotPath);
     return;
   }
@@ -253,7 +251,7 @@ void CaptureUIController::Share() {
     const DateTime now(eng::GetDevice().UtcNowTicks() +
                        eng::GetDevice().UtcOffsetTicks(eng::GetDevice().UtcNowTicks()));
     const fs::path file = fs::path(folder) / ("Sandreach-" + now.Format("yyyyMMdd-HHmmss") + ".png");
-    if (eng::Screenshot::WritePng(file.string(), picture_, pictureWidth_, pictureHeight_)) {
+    if (eng::Screenshot::WritePng(file.string(), picture->rgba, picture->width, picture->height)) {
       lastShared_ = where = file.string();
       eng::Log::Info("capture: picture saved to " + where);
       eng::Url::OpenFolder(folder);

@@ -78,9 +78,6 @@ class CaptureUIController final : public PanelController {
  private:
   Post_GrayScale* gray_ = nullptr;
   Post_Sepia* sepia_ = nullptr;
-  // The captured picture: one buffer, reused by every capture.
-  std::vector<uint8_t> picture_;
-  int pictureWidth_ = 0, pictureHeight_ = 0;
   std::string lastShared_;
   bool backRegistered_ = false;
 };
