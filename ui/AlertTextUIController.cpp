@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
 #include "engine/ui/UILayout.h"
+#include "player/UserData.h"
 #include "ui/LocalizationTextSetting.h"
 
 namespace {
@@ -79,6 +80,15 @@ void AlertTextUIController::GetAlert(AlertType type) {
     return;
   }
   // Every slot is showing: this one is dropped.
+}
+
+void AlertTextUIController::AlertShortage(const Ulimf& goldPrice, const Ulimf& solarPrice) {
+  const PlayerStat& p = UserData::GetPlayerData();
+  const bool goldShort = p.CurrentGold() < goldPrice, solarShort = p.CurrentSolar() < solarPrice;
+  if (!Instance || !(goldShort || solarShort)) return;
+  Instance->GetAlert(goldShort && solarShort ? AlertType::LackOfGoods
+                     : goldShort             ? AlertType::LackOfGold
+                                             : AlertType::LackOfSolar);
 }
 
 eng::Routine AlertTextUIController::Show(AlertInfo info, std::string key) {

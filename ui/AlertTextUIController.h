@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/Ulimf.h"
 #include "engine/SingletonBehaviour.h"
 #include "ui/AlertType.h"
 
@@ -31,6 +32,9 @@ class AlertTextUIController final : public eng::SingletonBehaviour<AlertTextUICo
 
   void GetAlert(AlertType type);
   static std::string KeyOf(AlertType type);
+  // Says what the player lacks for a price: both currencies, the gold or the solar power (nothing
+  // when neither is short, or when the alerts do not exist).
+  static void AlertShortage(const Ulimf& goldPrice, const Ulimf& solarPrice);
   // How long an alert stays (seconds).
   static constexpr float kShowSeconds = 1.0f;
 

@@ -311,7 +311,7 @@ void BuildingListUIController::OnPyramidUpgrade() {
   if (!have) {
     if (alert) alert->GetAlert(AlertType::Unusable);
   } else if (!g || !s) {
-    if (alert) alert->GetAlert(!g && !s ? AlertType::LackOfGoods : !g ? AlertType::LackOfGold : AlertType::LackOfSolar);
+    AlertTextUIController::AlertShortage(pyramidGoldPrice, pyramidSolarPrice);
   } else {
     if (PyramidUpgradeUIController::Instance) PyramidUpgradeUIController::Instance->OpenUI();
     CloseUI();

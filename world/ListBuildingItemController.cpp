@@ -12,6 +12,7 @@
 #include "world/BuildingController.h"
 #include "world/BuildingListUIController.h"
 #include "world/PanelParts.h"
+#include "world/PyramidController.h"
 #include "world/SpecialBuildUIController.h"
 #include "world/SpecialBuildingContainer.h"
 
@@ -22,14 +23,6 @@ namespace {
 constexpr const char* kLayout = "ListBuildingRow";
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_building_max() : 1; }
 eng::GameObject* Of(eng::Button* b) { return b ? b->gameObject() : nullptr; }
-
-int UnlockLevel(SpecialBuildingType type) {
-  int found = 0;
-  for (const auto& [level, info] : UserData::GetPlayerData().pyramidInfo)
-    for (SpecialBuildingType b : info.unlockBuilding)
-      if (b == type) found = std::max(found, static_cast<int>(level) + 1);
-  return found;
-}
 
 template <class F>
 void Fill(eng::Text* text, F&& f) {
@@ -83,7 +76,7 @@ void ListBuildingItemController::Setting() {
   if (!EgyptState::Instance) return;
   const int t = static_cast<int>(type);
   SetKey(nameText, "build_special" + std::to_string(t) + "_name");
-  SetKey(lockText, "list_lock", std::to_string(UnlockLevel(type)));
+  SetKey(lockText, "list_lock", std::to_string(PyramidController::UnlockLevelOf(type)));
   if (eng::GameObject* icon = gameObject()->FindChild("Image_Icon/Icon"))
     if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = BuildingSprite(type);
   const Building_Direction d = Direction();
@@ -153,12 +146,8 @@ void ListBuildingItemController::UpgradeCostCheck() {
 
 void ListBuildingItemController::OnBuild() {
   const PlayerStat& p = UserData::GetPlayerData();
-  const bool g = p.CurrentGold() < goldPrice, s = p.CurrentSolar() < solarPrice;
-  if (g || s) {
-    if (AlertTextUIController::Instance)
-      AlertTextUIController::Instance->GetAlert(g && s ? AlertType::LackOfGoods
-                                                : g    ? AlertType::LackOfGold
-                                                       : AlertType::LackOfSolar);
+  if (p.CurrentGold() < goldPrice || p.CurrentSolar() < solarPrice) {
+    AlertTextUIController::AlertShortage(goldPrice, solarPrice);
     return;
   }
   OnMaxLevel();

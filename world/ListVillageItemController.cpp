@@ -14,6 +14,7 @@
 #include "world/AllVillageContainer.h"
 #include "world/BuildingListUIController.h"
 #include "world/PanelParts.h"
+#include "world/PyramidController.h"
 #include "world/VillageBuildUIController.h"
 #include "world/VillageController.h"
 
@@ -24,15 +25,6 @@ namespace {
 constexpr const char* kLayout = "ListVillageRow";
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1; }
 eng::GameObject* Of(eng::Button* b) { return b ? b->gameObject() : nullptr; }
-
-// The pyramid level (from 1) whose unlocks hold the village; 0 when none does.
-int UnlockLevel(VillageType type) {
-  int found = 0;
-  for (const auto& [level, info] : UserData::GetPlayerData().pyramidInfo)
-    for (VillageType v : info.unlockVillage)
-      if (v == type) found = std::max(found, static_cast<int>(level) + 1);
-  return found;
-}
 
 }  // namespace
 
@@ -62,12 +54,7 @@ void ListVillageItemController::Wire() {
     longTapCont->OnDisablePointerUpAction([this] {
       if (auto* anim = upgradeButton->gameObject()->GetComponent<eng::UIAnimator>()) anim->SetTrigger("Pressed");
       AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/ui_button", 0.8f);
-      if (!AlertTextUIController::Instance) return;
-      const PlayerStat& p = UserData::GetPlayerData();
-      const bool g = p.CurrentGold() < goldPrice, s = p.CurrentSolar() < solarPrice;
-      AlertTextUIController::Instance->GetAlert(g && s ? AlertType::LackOfGoods
-                                                : g    ? AlertType::LackOfGold
-                                                       : AlertType::LackOfSolar);
+      AlertTextUIController::AlertShortage(goldPrice, solarPrice);
     });
     upgradeButton->onPointerDown.AddListener([this] { longTapCont->OnPointerDown(); });
     upgradeButton->onPointerUp.AddListener([this] { longTapCont->OnPointerUp(); });
@@ -89,7 +76,7 @@ void ListVillageItemController::Setting() {
   if (!EgyptState::Instance) return;
   const int t = static_cast<int>(type);
   SetKey(nameText, "build_town" + std::to_string(t) + "_name");
-  SetKey(lockText, "list_lock", std::to_string(UnlockLevel(type)));
+  SetKey(lockText, "list_lock", std::to_string(PyramidController::UnlockLevelOf(type)));
   const Building_Direction d = Direction();
   const int level = Level();
   const bool max = d == Building_Direction::Build_Complete && level >= MaxLevel();

@@ -67,6 +67,24 @@ void PyramidController::SetPyramidLevel(Pyramid_Level level) {
   AudioManager::GetSharedInstance()->PlaySimpleSound("Sounds/sfx/sfx_construction_ready", 0.8f);
 }
 
+namespace {
+
+template <class T, class Member>
+int UnlockLevel(T type, Member unlocks) {
+  int found = 0;
+  for (const auto& [level, info] : UserData::GetPlayerData().pyramidInfo)
+    for (T t : info.*unlocks)
+      if (t == type) found = std::max(found, static_cast<int>(level) + 1);
+  return found;
+}
+
+}  // namespace
+
+int PyramidController::UnlockLevelOf(VillageType type) { return UnlockLevel(type, &PyramidInfo::unlockVillage); }
+int PyramidController::UnlockLevelOf(SpecialBuildingType type) {
+  return UnlockLevel(type, &PyramidInfo::unlockBuilding);
+}
+
 void PyramidController::SpecialBuildingUnlock(SpecialBuildingType type) {
   SpecialBuildingStat* s = UserData::GetPlayerData().specialBuildingState.Find(type);
   // States only move forward: a building already buildable or built keeps its state.

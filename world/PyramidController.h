@@ -31,6 +31,9 @@ class PyramidController : public eng::SingletonBehaviour<PyramidController> {
   // Applies the unlocks of reaching `level`.
   void SetPyramidLevel(Pyramid_Level level);
   void SpecialBuildingUnlock(SpecialBuildingType type);
+  // The pyramid level (from 1) whose unlocks hold a village or special building; 0 when none does.
+  static int UnlockLevelOf(VillageType type);
+  static int UnlockLevelOf(SpecialBuildingType type);
   void VillageBuildingUnlock(VillageType type);
 
   // The level whose model is shown; None until the first setting.

@@ -286,14 +286,11 @@ void PyramidUpgradeUIController::OnUpgradeButton() {
     StartCoroutine(CoroutineUpgradeDirect());
     return;
   }
-  AlertTextUIController* alert = AlertTextUIController::Instance;
-  if (!alert) return;
-  if (!have)
-    alert->GetAlert(AlertType::Unusable);
-  else
-    alert->GetAlert(!goldOk && !solarOk ? AlertType::LackOfGoods
-                    : !goldOk           ? AlertType::LackOfGold
-                                        : AlertType::LackOfSolar);
+  if (!have) {
+    if (AlertTextUIController::Instance) AlertTextUIController::Instance->GetAlert(AlertType::Unusable);
+  } else {
+    AlertTextUIController::AlertShortage(goldPrice, solarPrice);
+  }
 }
 
 void PyramidUpgradeUIController::PyramidUpgrade() {

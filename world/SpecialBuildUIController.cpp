@@ -250,15 +250,7 @@ void SpecialBuildUIController::Update() {
   CheckCost(direction);
 }
 
-void SpecialBuildUIController::LackAlert() {
-  if (!AlertTextUIController::Instance) return;
-  const PlayerStat& p = UserData::GetPlayerData();
-  const bool goldShort = p.CurrentGold() < goldPrice;
-  const bool solarShort = p.CurrentSolar() < solarPrice;
-  AlertTextUIController::Instance->GetAlert(goldShort && solarShort ? AlertType::LackOfGoods
-                                            : goldShort             ? AlertType::LackOfGold
-                                                                    : AlertType::LackOfSolar);
-}
+void SpecialBuildUIController::LackAlert() { AlertTextUIController::AlertShortage(goldPrice, solarPrice); }
 
 void SpecialBuildUIController::OnBuildButton() {
   if (!selectBuilding || isUpgrade) return;

@@ -259,17 +259,10 @@ void VillageBuildUIController::CheckCost(Building_Direction direction) {
 
 void VillageBuildUIController::LackAlert() {
   if (!AlertTextUIController::Instance || !selectVillage) return;
-  const PlayerStat& p = UserData::GetPlayerData();
-  const bool goldShort = p.CurrentGold() < goldPrice;
-  const bool solarShort = p.CurrentSolar() < solarPrice;
   if (selectVillage->GetBuildingDirection() == Building_Direction::Buildable)
     AlertTextUIController::Instance->GetAlert(AlertType::LackOfGold);
-  else if (goldShort && solarShort)
-    AlertTextUIController::Instance->GetAlert(AlertType::LackOfGoods);
-  else if (goldShort)
-    AlertTextUIController::Instance->GetAlert(AlertType::LackOfGold);
   else
-    AlertTextUIController::Instance->GetAlert(AlertType::LackOfSolar);
+    AlertTextUIController::AlertShortage(goldPrice, solarPrice);
 }
 
 void VillageBuildUIController::Update() {
