@@ -16,26 +16,15 @@
 #include "shop/AdsController.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/PanelParts.h"
 #include "ui/PopupFunction.h"
+
+using namespace panel_parts;
 
 namespace {
 
-eng::GameObject* Part(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error("the AnimalList layout has no " + path);
-  return g;
-}
-template <class T>
-T* At(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-void Show(eng::Behaviour* b, bool on) {
-  if (b) b->gameObject()->SetActive(on);
-}
+constexpr const char* kLayout = "AnimalList";
+
 int Cost() { return EgyptState::Instance ? EgyptState::Instance->gacha_cost0() : 0; }
 
 // The hours timer: "H:MM:SS".
@@ -51,13 +40,13 @@ std::string HoursTimer(TimeSpan t) {
 
 void AnimalUIController::AnimalList::Build(eng::GameObject* row, AnimalType t) {
   type = t;
-  unlockAnimal = Part(row, "Found");
-  lockAnimal = Part(row, "NotFound");
-  animalButton = At<eng::Button>(row, "Found/Image");
-  lockAnimalButton = At<eng::Button>(row, "NotFound/Image");
-  expGauge = At<eng::Image>(row, "Found/Image/Image_Bar");
-  expText = At<eng::Text>(row, "Found/Image/Text (TMP)_Count");
-  levelText = At<eng::Text>(row, "Found/Image/Text (TMP)_Level");
+  unlockAnimal = Part(row, kLayout, "Found");
+  lockAnimal = Part(row, kLayout, "NotFound");
+  animalButton = At<eng::Button>(row, kLayout, "Found/Image");
+  lockAnimalButton = At<eng::Button>(row, kLayout, "NotFound/Image");
+  expGauge = At<eng::Image>(row, kLayout, "Found/Image/Image_Bar");
+  expText = At<eng::Text>(row, kLayout, "Found/Image/Text (TMP)_Count");
+  levelText = At<eng::Text>(row, kLayout, "Found/Image/Text (TMP)_Level");
   newMark = row ? row->FindChild("Found/Image/New") : nullptr;
   if (eng::GameObject* pic = row ? row->FindChild("Found/Image/Picture") : nullptr)
     if (auto* img = pic->GetComponent<eng::Image>()) img->sprite = AnimalInfoUIController::AnimalSprite(t);
@@ -109,21 +98,21 @@ void AnimalUIController::OnDestroy() {
 void AnimalUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  closeButton = At<eng::Button>(root, "CloseButton");
-  gachaButtons = Part(root, "GachaButtons");
-  gachaButton = At<eng::Button>(root, "GachaButtons/GachaButton");
-  gemGacha = Part(root, "GachaButtons/GachaButton/GemLabel");
-  freeGacha = Part(root, "GachaButtons/GachaButton/FreeLabel");
-  gachaCostText = At<eng::Text>(root, "GachaButtons/GachaButton/GemLabel/CostText");
-  adsGachaButton = At<eng::Button>(root, "GachaButtons/AdsGachaButton");
-  adsTimerButton = At<eng::Button>(root, "GachaButtons/AdsTimerButton");
-  adsTimerText = At<eng::Text>(root, "GachaButtons/AdsTimerButton/TimerText");
-  adsTicketText = Part(root, "GachaButtons/AdsGachaButton/Ticket");
-  adsTicketCount = At<eng::Text>(root, "GachaButtons/AdsGachaButton/Ticket/Count");
-  oddsButton = At<eng::Button>(root, "OddsButton");
-  allAnimalText = Part(root, "AllAnimalText");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  gachaButtons = Part(root, kLayout, "GachaButtons");
+  gachaButton = At<eng::Button>(root, kLayout, "GachaButtons/GachaButton");
+  gemGacha = Part(root, kLayout, "GachaButtons/GachaButton/GemLabel");
+  freeGacha = Part(root, kLayout, "GachaButtons/GachaButton/FreeLabel");
+  gachaCostText = At<eng::Text>(root, kLayout, "GachaButtons/GachaButton/GemLabel/CostText");
+  adsGachaButton = At<eng::Button>(root, kLayout, "GachaButtons/AdsGachaButton");
+  adsTimerButton = At<eng::Button>(root, kLayout, "GachaButtons/AdsTimerButton");
+  adsTimerText = At<eng::Text>(root, kLayout, "GachaButtons/AdsTimerButton/TimerText");
+  adsTicketText = Part(root, kLayout, "GachaButtons/AdsGachaButton/Ticket");
+  adsTicketCount = At<eng::Text>(root, kLayout, "GachaButtons/AdsGachaButton/Ticket/Count");
+  oddsButton = At<eng::Button>(root, kLayout, "OddsButton");
+  allAnimalText = Part(root, kLayout, "AllAnimalText");
   for (int i = 0; i < GachaController::kAnimalCount; ++i) {
-    eng::GameObject* row = Part(root, "Animals/Row" + std::to_string(i));
+    eng::GameObject* row = Part(root, kLayout, "Animals/Row" + std::to_string(i));
     animals[static_cast<std::size_t>(i)] = row;
     animalList[static_cast<std::size_t>(i)].Build(row, static_cast<AnimalType>(i));
   }

@@ -19,27 +19,15 @@
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
 #include "ui/PopupFunction.h"
 #include "ui/ToastPopupUIController.h"
 
+using namespace panel_parts;
+
 namespace {
 
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error(std::string("the GachaResult layout has no ") + path);
-  return g;
-}
-template <class T>
-T* At(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-void Show(eng::Behaviour* b, bool on) {
-  if (b) b->gameObject()->SetActive(on);
-}
+constexpr const char* kLayout = "GachaResult";
 
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_animal_max() : 1; }
 int Need(int level) {
@@ -82,17 +70,17 @@ void GachaUIController::OnDestroy() {
 void GachaUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  closeButton = At<eng::Button>(root, "CloseButton");
-  gachaButton = At<eng::Button>(root, "GachaButton");
-  gachaCostText = At<eng::Text>(root, "GachaButton/CostText");
-  skipableSpace = At<eng::Button>(gameObject(), "SkipSpace");
-  resultCard = Part(root, "Card");
-  nameText = At<eng::Text>(root, "Card/NameRibbon/NameText");
-  animalImage = At<eng::Image>(root, "Card/Portrait/Image");
-  expGauge = At<eng::Image>(root, "Card/Gauge/Bar");
-  expText = At<eng::Text>(root, "Card/Gauge/Text");
-  particleGodRay = Part(root, "GodRay");
-  sparkles = Part(root, "Sparkles");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  gachaButton = At<eng::Button>(root, kLayout, "GachaButton");
+  gachaCostText = At<eng::Text>(root, kLayout, "GachaButton/CostText");
+  skipableSpace = At<eng::Button>(gameObject(), kLayout, "SkipSpace");
+  resultCard = Part(root, kLayout, "Card");
+  nameText = At<eng::Text>(root, kLayout, "Card/NameRibbon/NameText");
+  animalImage = At<eng::Image>(root, kLayout, "Card/Portrait/Image");
+  expGauge = At<eng::Image>(root, kLayout, "Card/Gauge/Bar");
+  expText = At<eng::Text>(root, kLayout, "Card/Gauge/Text");
+  particleGodRay = Part(root, kLayout, "GodRay");
+  sparkles = Part(root, kLayout, "Sparkles");
   // The rays fan out around the card, 15 degrees apart.
   if (particleGodRay)
     for (std::size_t i = 0; i < particleGodRay->childCount(); ++i) {

@@ -13,35 +13,14 @@
 #include "player/ServerClock.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
 #include "ui/UIFxController.h"
+
+using namespace panel_parts;
 
 namespace {
 
-const std::string kStar = "*";  // the value mark of a localised text
-
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error(std::string("the AttendanceReward layout has no ") + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-
-void SetKey(eng::Text* text, const std::string& key, const std::string& star = {}) {
-  if (!text) return;
-  if (auto* loc = text->gameObject()->GetComponent<LocalizationTextSetting>()) {
-    loc->ChangeKey(key);
-    if (!star.empty()) loc->ReplaceLocalizationText(kStar, star);
-  }
-}
+constexpr const char* kLayout = "AttendanceReward";
 
 }  // namespace
 
@@ -74,14 +53,14 @@ void AttendanceRewardUIController::OnDestroy() {
 void AttendanceRewardUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  nameText = At<eng::Text>(root, "Header/NameText");
-  timeText = At<eng::Text>(root, "TimeText");
-  countText = At<eng::Text>(root, "CountText");
-  kindImages = {Part(root, "Kinds/Gold"), Part(root, "Kinds/Solar"), Part(root, "Kinds/Gem"),
-                Part(root, "Kinds/Ticket")};
-  collectButton = At<eng::Button>(root, "CollectButton");
-  closeButton = At<eng::Button>(root, "CloseButton");
-  waitText = Part(root, "WaitText");
+  nameText = At<eng::Text>(root, kLayout, "Header/NameText");
+  timeText = At<eng::Text>(root, kLayout, "TimeText");
+  countText = At<eng::Text>(root, kLayout, "CountText");
+  kindImages = {Part(root, kLayout, "Kinds/Gold"), Part(root, kLayout, "Kinds/Solar"), Part(root, kLayout, "Kinds/Gem"),
+                Part(root, kLayout, "Kinds/Ticket")};
+  collectButton = At<eng::Button>(root, kLayout, "CollectButton");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  waitText = Part(root, kLayout, "WaitText");
   if (collectButton) collectButton->onClick.AddListener([this] { GetReward(); });
   if (closeButton)
     closeButton->onClick.AddListener([this] {

@@ -15,27 +15,16 @@
 #include "player/UserData.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
 #include "ui/UIFxController.h"
+
+using namespace panel_parts;
 
 namespace {
 
+constexpr const char* kLayout = "Attendance";
+
 const std::string kStar = "*";  // the value mark of a localised text
-
-eng::GameObject* Part(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error("the Attendance layout has no " + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
 
 }  // namespace
 
@@ -70,18 +59,18 @@ void AttendanceUIController::Awake() {
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
   for (int i = 0; i < kDays; ++i) {
     const std::string day = "Days/Day" + std::to_string(i) + "/";
-    rewardImages[i] = At<eng::Image>(root, day + "RewardImage");
-    timeTexts[i] = At<eng::Text>(root, day + "TimeText");
-    countTexts[i] = At<eng::Text>(root, day + "CountText");
-    checks[i] = Part(root, day + "Check");
-    todayFrames[i] = Part(root, day + "Today");
-    if (auto* label = At<LocalizationTextSetting>(root, day + "DayRibbon/DayText"))
+    rewardImages[i] = At<eng::Image>(root, kLayout, day + "RewardImage");
+    timeTexts[i] = At<eng::Text>(root, kLayout, day + "TimeText");
+    countTexts[i] = At<eng::Text>(root, kLayout, day + "CountText");
+    checks[i] = Part(root, kLayout, day + "Check");
+    todayFrames[i] = Part(root, kLayout, day + "Today");
+    if (auto* label = At<LocalizationTextSetting>(root, kLayout, day + "DayRibbon/DayText"))
       label->ReplaceLocalizationText(kStar, std::to_string(i + 1));
   }
-  openButton = At<eng::Button>(root, "OpenButton");
-  closeButton = At<eng::Button>(root, "CloseButton");
-  waitText = Part(root, "WaitText");
-  infoText = Part(root, "InfoText");
+  openButton = At<eng::Button>(root, kLayout, "OpenButton");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  waitText = Part(root, kLayout, "WaitText");
+  infoText = Part(root, kLayout, "InfoText");
   if (openButton) openButton->onClick.AddListener([this] { OpenReward(); });
   if (closeButton)
     closeButton->onClick.AddListener([this] {

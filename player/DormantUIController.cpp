@@ -14,22 +14,15 @@
 #include "player/UserData.h"
 #include "shop/AdsController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/PanelParts.h"
 #include "ui/UIFxController.h"
 #include "ui/WorldUIController.h"
 
+using namespace panel_parts;
+
 namespace {
 
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error(std::string("the Dormant layout has no ") + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
+constexpr const char* kLayout = "Dormant";
 
 }  // namespace
 
@@ -62,13 +55,13 @@ void DormantUIController::OnDestroy() {
 void DormantUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  closeButton = At<eng::Button>(root, "CloseButton");
-  rewardButton = At<eng::Button>(root, "RewardButton");
-  adsRewardButton = At<eng::Button>(root, "AdsRewardButton");
-  goldText = At<eng::Text>(root, "GoldRow/AmountText");
-  solarText = At<eng::Text>(root, "SolarRow/AmountText");
-  ticketBadge = Part(root, "AdsRewardButton/TicketBadge");
-  ticketText = At<eng::Text>(root, "AdsRewardButton/TicketBadge/Text");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  rewardButton = At<eng::Button>(root, kLayout, "RewardButton");
+  adsRewardButton = At<eng::Button>(root, kLayout, "AdsRewardButton");
+  goldText = At<eng::Text>(root, kLayout, "GoldRow/AmountText");
+  solarText = At<eng::Text>(root, kLayout, "SolarRow/AmountText");
+  ticketBadge = Part(root, kLayout, "AdsRewardButton/TicketBadge");
+  ticketText = At<eng::Text>(root, kLayout, "AdsRewardButton/TicketBadge/Text");
   if (closeButton) closeButton->onClick.AddListener([this] { CloseUI(); });
   if (rewardButton)
     rewardButton->onClick.AddListener([this] {

@@ -15,25 +15,18 @@
 #include "quests/TutorialManager.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/PanelParts.h"
 #include "ui/UIFxController.h"
 
+using namespace panel_parts;
+
 namespace {
+
+constexpr const char* kLayout = "Mission";
 
 constexpr const char* kTabs[3] = {"Tabs/DailyTab", "Tabs/BuildTab", "Tabs/UpgradeTab"};
 constexpr const char* kActiveSprite = "UI/Icons/button_active";
 constexpr const char* kInactiveSprite = "UI/Icons/button_inactive";
-
-eng::GameObject* Part(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = root ? root->FindChild(path) : nullptr;
-  if (!g) eng::Log::Error("the Mission layout has no " + path);
-  return g;
-}
-
-template <class T>
-T* At(eng::GameObject* root, const std::string& path) {
-  eng::GameObject* g = Part(root, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
 
 int TabOf(QuestCategorize c) { return c == QuestCategorize::Daily ? 0 : c == QuestCategorize::Upgrade ? 2 : 1; }
 
@@ -69,21 +62,21 @@ void MissionPopupUIController::OnDestroy() {
 void MissionPopupUIController::Awake() {
   PanelController::Awake();
   eng::GameObject* root = popupAnchor ? popupAnchor : gameObject();
-  closeButton = At<eng::Button>(root, "CloseButton");
-  allAcceptButton = At<eng::Button>(root, "AcceptAllButton");
-  dailyLockButton = At<eng::Button>(root, "Tabs/DailyLock");
-  listView = At<eng::ScrollRect>(root, "ListView");
-  content = Part(root, "ListView/Content");
-  emptyList = Part(root, "EmptyText");
-  dailyNotice = Part(root, "DailyNotice");
+  closeButton = At<eng::Button>(root, kLayout, "CloseButton");
+  allAcceptButton = At<eng::Button>(root, kLayout, "AcceptAllButton");
+  dailyLockButton = At<eng::Button>(root, kLayout, "Tabs/DailyLock");
+  listView = At<eng::ScrollRect>(root, kLayout, "ListView");
+  content = Part(root, kLayout, "ListView/Content");
+  emptyList = Part(root, kLayout, "EmptyText");
+  dailyNotice = Part(root, kLayout, "DailyNotice");
   for (int i = 0; i < 3; ++i) {
     const std::string tab = kTabs[i];
-    tabButton[i] = At<eng::Button>(root, tab);
-    tabImage[i] = At<eng::Image>(root, tab);
-    onMarker[i] = Part(root, tab + "/On");
-    arrow[i] = Part(root, tab + "/Arrow");
-    badge[i] = Part(root, tab + "/Badge");
-    badgeText[i] = At<eng::Text>(root, tab + "/Badge/Text");
+    tabButton[i] = At<eng::Button>(root, kLayout, tab);
+    tabImage[i] = At<eng::Image>(root, kLayout, tab);
+    onMarker[i] = Part(root, kLayout, tab + "/On");
+    arrow[i] = Part(root, kLayout, tab + "/Arrow");
+    badge[i] = Part(root, kLayout, tab + "/Badge");
+    badgeText[i] = At<eng::Text>(root, kLayout, tab + "/Badge/Text");
     const QuestCategorize category = static_cast<QuestCategorize>(i + 1);
     if (tabButton[i])
       tabButton[i]->onClick.AddListener([this, category] {

@@ -13,14 +13,13 @@
 #include "ui/AudioManager.h"
 #include "ui/LocalizationParsingManager.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
+
+using namespace panel_parts;
 
 namespace {
 
-eng::GameObject* Part(eng::GameObject* root, const char* path) {
-  eng::GameObject* g = root->FindChild(path);
-  if (!g) eng::Log::Error(std::string("the Npc layout has no ") + path);
-  return g;
-}
+constexpr const char* kLayout = "Npc";
 
 void SwallowBack() {}
 
@@ -40,15 +39,16 @@ NPCUIController* NPCUIController::Create() {
 
 void NPCUIController::Awake() {
   eng::GameObject* root = gameObject();
-  backdrop = Part(root, "Backdrop");
-  guidePanel = Part(root, "GuidePanel");
-  scriptPanel = Part(root, "TextPanel");
-  if (eng::GameObject* next = Part(root, "TextPanel/NextButton")) {
+  backdrop = Part(root, kLayout, "Backdrop");
+  guidePanel = Part(root, kLayout, "GuidePanel");
+  scriptPanel = Part(root, kLayout, "TextPanel");
+  if (eng::GameObject* next = Part(root, kLayout, "TextPanel/NextButton")) {
     nextButton = next->GetComponent<eng::Button>();
     nextButtonGroup = next->GetComponent<eng::CanvasGroup>();
     if (nextButton) nextButton->onClick.AddListener([this] { OnNext(); });
   }
-  if (eng::GameObject* t = Part(root, "TextPanel/ScriptText")) scriptText = t->GetComponent<LocalizationTextSetting>();
+  if (eng::GameObject* t = Part(root, kLayout, "TextPanel/ScriptText"))
+    scriptText = t->GetComponent<LocalizationTextSetting>();
   if (guidePanel)
     if (auto* rt = guidePanel->GetComponent<eng::RectTransform>()) guideHeight_ = rt->sizeDelta.y;
   // Closed until a dialogue opens it: nothing of it takes a touch meanwhile.

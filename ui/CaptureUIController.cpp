@@ -25,8 +25,8 @@
 #include "ui/AudioManager.h"
 #include "ui/IngameAnchorUIController.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
 #include "ui/ToastPopupUIController.h"
-#include "world/PanelParts.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "ui/PanelParts.h"
 
-using namespace panelparts;
+using namespace panel_parts;
 
 namespace {
 constexpr const char* kLayout = "Pigeon";

@@ -14,7 +14,7 @@
 #include "ui/PanelParts.h"
 #include "ui/UIFxController.h"
 
-using namespace panelparts;
+using namespace panel_parts;
 
 namespace {
 constexpr const char* kLayout = "Pigeon";

@@ -16,7 +16,7 @@
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/PanelParts.h"
 
-using namespace panelparts;
+using namespace panel_parts;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/AudioManager.h"
 #include "ui/PanelParts.h"
 
-using namespace panelparts;
+using namespace panel_parts;
 
 namespace {
 

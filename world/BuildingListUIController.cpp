@@ -17,9 +17,9 @@
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizedTextElement.h"
+#include "ui/PanelParts.h"
 #include "world/ListBuildingItemController.h"
 #include "world/ListVillageItemController.h"
-#include "world/PanelParts.h"
 #include "world/PyramidController.h"
 #include "world/PyramidUpgradeUIController.h"
 

@@ -12,9 +12,9 @@
 #include "quests/TutorialManager.h"
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
+#include "ui/PanelParts.h"
 #include "ui/ToastPopupUIController.h"
 #include "world/BuildingController.h"
-#include "world/PanelParts.h"
 #include "world/SpecialBuildingContainer.h"
 
 using namespace panel_parts;

@@ -22,9 +22,9 @@
 #include "ui/AlertTextUIController.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/LocalizationTextSetting.h"
+#include "ui/PanelParts.h"
 #include "ui/ToastPopupUIController.h"
 #include "world/AllVillageContainer.h"
-#include "world/PanelParts.h"
 #include "world/VillageController.h"
 
 using namespace panel_parts;

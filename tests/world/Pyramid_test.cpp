@@ -5,7 +5,7 @@
 
 #include "player/ServerClock.h"
 #include "tests/world/BuildingWorld.h"
-#include "world/PanelParts.h"
+#include "ui/PanelParts.h"
 
 namespace {
 
