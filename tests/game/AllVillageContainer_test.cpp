@@ -27,6 +27,7 @@
 #include "player/TimeServer.h"
 #include "player/UserData.h"
 #include "tests/game/ScriptedTimeServer.h"
+#include "tests/support/TempSettings.h"
 #include "world/VillageBuildUIController.h"
 #include "world/VillageController.h"
 
@@ -42,24 +43,13 @@ class VillageRecordStartTest : public ::testing::Test {
     eng::Log::SetConsole(false);
     eng::SetDevice(&device_);
     device_.SetLanguage("English");
-    dir_ = std::filesystem::temp_directory_path() / "sandreach-village-record-start";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-    eng::SetSettings(settings_.get());
     eng::SetLocalNotifications(&push_);
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = kFrame;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
+    app_ = testenv::StartHeadlessApp(kFrame);
   }
   void TearDown() override {
     app_.reset();
-    eng::SetSettings(nullptr);
-    settings_.reset();
-    std::filesystem::remove_all(dir_);
+    settings_.Close();
   }
 
   void Launch() {
@@ -77,8 +67,7 @@ class VillageRecordStartTest : public ::testing::Test {
 
   eng::ManualDevice device_;
   eng::LoggedNotifications push_;
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Settings> settings_;
+  testenv::TempSettings settings_{"village-record"};
   std::unique_ptr<eng::Application> app_;
 };
 

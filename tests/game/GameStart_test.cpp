@@ -47,6 +47,7 @@
 #include "shop/AdvertManager.h"
 #include "shop/SubscribeUIController.h"
 #include "tests/game/ScriptedTimeServer.h"
+#include "tests/support/TempSettings.h"
 #include "ui/AndroidBackButtonManager.h"
 #include "ui/AudioManager.h"
 #include "ui/IngameAnchorUIController.h"
@@ -68,26 +69,13 @@ class GameStartTest : public ::testing::Test {
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
     eng::SetDevice(&device_);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sandreach-start-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-    eng::SetSettings(settings_.get());
     eng::SetLocalNotifications(&push_);
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = kFrame;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
+    app_ = testenv::StartHeadlessApp(kFrame);
   }
   void TearDown() override {
     app_.reset();
-    eng::SetSettings(nullptr);  // before the file it points at goes; the rest is the shared reset's
-    settings_.reset();
-    std::filesystem::remove_all(dir_);
+    settings_.Close();  // before the file goes; the rest is the shared reset's
   }
 
   // A time server that never reaches the network: every read fails, or answers a fixed date.
@@ -139,8 +127,7 @@ class GameStartTest : public ::testing::Test {
 
   eng::ManualDevice device_;
   eng::LoggedNotifications push_;
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Settings> settings_;
+  testenv::TempSettings settings_{"start"};
   std::unique_ptr<eng::Application> app_;
   std::unique_ptr<EgyptState> table_;
 };
@@ -205,19 +192,13 @@ TEST_F(GameStartTest, KoreanPlayerWhoAcceptedBeforeIsNotAskedAgain) {
   ASSERT_EQ(eng::SceneManager::ActiveSceneName(), SceneLoadManager::kGameScene);
   // Second launch, same stored settings: straight to the game scene, no window.
   app_.reset();
-  eng::SetSettings(nullptr);
-  settings_.reset();
+  settings_.Close();
   ResetAllStatics();
   eng::SetDevice(&device_);
   eng::SetLocalNotifications(&push_);
   eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-  settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-  eng::SetSettings(settings_.get());
-  eng::AppConfig config;
-  config.video = eng::AppConfig::Video::None;
-  config.frameStep = kFrame;
-  app_ = std::make_unique<eng::Application>(config);
-  ASSERT_TRUE(app_->Init());
+  settings_.Open();
+  app_ = testenv::StartHeadlessApp(kFrame);
   EXPECT_NEAR(LaunchUntilGameScene(), 0.42, 0.025);
   EXPECT_EQ(TermsUIController::Instance, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "player/HttpDate.h"
 #include "player/TimeServer.h"
+#include "tests/support/TempSettings.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ class TimeServerHttpTest : public ::testing::Test {
     eng::SetDevice(&device_);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = 0.02;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
+    app_ = testenv::StartHeadlessApp(0.02);
   }
   void TearDown() override {
     app_.reset();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "player/HttpDate.h"
 #include "player/ServerClock.h"
+#include "tests/support/TempSettings.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ class TimeServerTest : public ::testing::Test {
     eng::SetDevice(&device_);
     eng::Log::SetConsole(false);
     eng::Log::ClearRecent();
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = 0.02;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
+    app_ = testenv::StartHeadlessApp(0.02);
   }
   void TearDown() override {
     app_.reset();

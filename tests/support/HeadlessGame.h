@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "player/UserData.h"
+#include "tests/support/TempSettings.h"
 
 namespace testenv {
 
@@ -23,16 +24,8 @@ class HeadlessGame {
   HeadlessGame() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetConsole(false);
-    dir_ = std::filesystem::temp_directory_path() / ("sandreach-hud-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-    eng::SetSettings(settings_.get());
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    app_ = std::make_unique<eng::Application>(config);
-    EXPECT_TRUE(app_->Init());
+    app_ = StartHeadlessApp();
     UserData::Initialize();
     table_ = std::make_unique<EgyptState>();
     EXPECT_TRUE(table_->Parsing(SANDREACH_DATA_DIR));
@@ -40,10 +33,6 @@ class HeadlessGame {
   ~HeadlessGame() {
     app_.reset();
     table_.reset();
-    eng::SetSettings(nullptr);
-    settings_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   // Runs whole frames for about `seconds` of game time.
   void Run(double seconds) {
@@ -54,8 +43,7 @@ class HeadlessGame {
   EgyptState& table() { return *table_; }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Settings> settings_;
+  TempSettings settings_{"hud"};
   std::unique_ptr<eng::Application> app_;
   std::unique_ptr<EgyptState> table_;
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/EgyptState.h"
@@ -20,6 +21,7 @@
 #include "engine/render/SceneLoader.h"
 #include "game/WorldSceneComponents.h"
 #include "player/UserData.h"
+#include "tests/support/TempSettings.h"
 #include "world/AllVillageContainer.h"
 #include "world/VillageController.h"
 
@@ -33,28 +35,16 @@ class VillageWorld : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetConsole(false);
     eng::SetDevice(&device_);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sandreach-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    settings_ = std::make_unique<eng::Settings>((dir_ / "settings.db").string());
-    eng::SetSettings(settings_.get());
+    settings_.emplace("world");
     eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::None;
-    config.frameStep = frameStep_;
-    app_ = std::make_unique<eng::Application>(config);
-    ASSERT_TRUE(app_->Init());
+    app_ = testenv::StartHeadlessApp(frameStep_);
     table_ = std::make_unique<EgyptState>();
     ASSERT_TRUE(table_->Parsing(SANDREACH_DATA_DIR));
     UserData::Initialize();
   }
   void TearDown() override {
     app_.reset();
-    eng::SetSettings(nullptr);
     settings_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   static std::string Plot(int type) {
@@ -111,8 +101,7 @@ class VillageWorld : public ::testing::Test {
   }
 
   eng::ManualDevice device_;
-  std::filesystem::path dir_;
-  std::unique_ptr<eng::Settings> settings_;
+  std::optional<testenv::TempSettings> settings_;
   std::unique_ptr<eng::Application> app_;
   std::unique_ptr<EgyptState> table_;
 };
