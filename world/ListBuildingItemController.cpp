@@ -20,9 +20,7 @@ using namespace panel_parts;
 
 namespace {
 
-constexpr const char* kLayout = "ListBuildingRow";
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_building_max() : 1; }
-eng::GameObject* Of(eng::Button* b) { return b ? b->gameObject() : nullptr; }
 
 template <class F>
 void Fill(eng::Text* text, F&& f) {
@@ -39,26 +37,11 @@ BuildingController* Building(SpecialBuildingType type) {
 
 }  // namespace
 
-void ListBuildingItemController::Wire() {
-  if (wired_) return;
-  wired_ = true;
+void ListBuildingItemController::WireOwnParts() {
   eng::GameObject* r = gameObject();
-  buildButton = At<eng::Button>(r, kLayout, "BuildButton");
-  maxLevelButton = At<eng::Button>(r, kLayout, "MaxLevel");
-  lockButton = At<eng::Button>(r, kLayout, "Lock");
-  upgradeButton = At<eng::Button>(r, kLayout, "UpgradeButton");
-  buildGoldText = At<eng::Text>(r, kLayout, "BuildButton/DoubleCost/DoubleCost_GoldText");
-  buildSolarText = At<eng::Text>(r, kLayout, "BuildButton/DoubleCost/DoubleCost_SolarText");
-  upgradeSolarText = At<eng::Text>(r, kLayout, "UpgradeButton/SingleCost/SingleCostText");
-  infoText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Increase");
-  productText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Produce");
-  levelText = At<eng::Text>(r, kLayout, "Image_Icon/Text (TMP)_Level");
-  buildButtonText = At<eng::Text>(r, kLayout, "BuildButton/LevelUpText");
-  lockText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Lock");
-  nameText = At<eng::Text>(r, kLayout, "Texts/Name");
-  if (buildButton) buildButton->onClick.AddListener([this] { OnBuild(); });
-  if (maxLevelButton) maxLevelButton->onClick.AddListener([this] { OnMaxLevel(); });
-  if (lockButton) lockButton->onClick.AddListener([this] { OnLock(); });
+  buildGoldText = At<eng::Text>(r, Layout(), "BuildButton/DoubleCost/DoubleCost_GoldText");
+  buildSolarText = At<eng::Text>(r, Layout(), "BuildButton/DoubleCost/DoubleCost_SolarText");
+  upgradeSolarText = At<eng::Text>(r, Layout(), "UpgradeButton/SingleCost/SingleCostText");
   if (upgradeButton) upgradeButton->onClick.AddListener([this] { OnUpgrade(); });
 }
 
@@ -75,24 +58,16 @@ int ListBuildingItemController::Level() const {
 void ListBuildingItemController::Setting() {
   if (!EgyptState::Instance) return;
   const int t = static_cast<int>(type);
-  SetKey(nameText, "build_special" + std::to_string(t) + "_name");
-  SetKey(lockText, "list_lock", std::to_string(PyramidController::UnlockLevelOf(type)));
   if (eng::GameObject* icon = gameObject()->FindChild("Image_Icon/Icon"))
     if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = BuildingSprite(type);
   const Building_Direction d = Direction();
   const int level = Level();
   const bool max = d == Building_Direction::Build_Complete && level >= MaxLevel();
-  ShowStateButton(Of(lockButton), Of(buildButton), Of(upgradeButton), Of(maxLevelButton), d, max);
-  goldPrice = Ulimf();
-  solarPrice = Ulimf();
-  Show(Obj(lockText), d == Building_Direction::Lock);
-  Show(Obj(productText), d != Building_Direction::Lock);
-  Show(Obj(infoText), false);
+  ShowState("build_special" + std::to_string(t) + "_name", PyramidController::UnlockLevelOf(type), d, level, max);
   BuildingController* b = Building(type);
   switch (d) {
-    case Building_Direction::Lock: SetText(levelText, "Lv.0"); break;
+    case Building_Direction::Lock: break;
     case Building_Direction::Buildable:
-      SetText(levelText, "Lv.0");
       Fill(productText, [&](TextElement& e) { EgyptUpgradeController::GetProduct(e, ToastType::Special_Build, 1, t); });
       goldPrice = b ? b->goldPrice : Ulimf();
       solarPrice = b ? b->solarPrice : Ulimf();
@@ -101,7 +76,6 @@ void ListBuildingItemController::Setting() {
       BuildCostCheck();
       break;
     case Building_Direction::Build_Complete:
-      SetText(levelText, "Lv." + std::to_string(level));
       if (max) {
         Fill(productText,
              [&](TextElement& e) { EgyptUpgradeController::GetProduct(e, ToastType::Special_MaxLevel, level, t); });
@@ -157,10 +131,6 @@ void ListBuildingItemController::OnMaxLevel() {
   BuildingController* b = Building(type);
   if (b && SpecialBuildUIController::Instance) SpecialBuildUIController::Instance->OpenUI(b);
   if (BuildingListUIController::Instance) BuildingListUIController::Instance->CloseUI();
-}
-
-void ListBuildingItemController::OnLock() {
-  if (AlertTextUIController::Instance) AlertTextUIController::Instance->GetAlert(AlertType::Unusable);
 }
 
 void ListBuildingItemController::OnUpgrade() {

@@ -22,32 +22,15 @@ using namespace panel_parts;
 
 namespace {
 
-constexpr const char* kLayout = "ListVillageRow";
 int MaxLevel() { return EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1; }
-eng::GameObject* Of(eng::Button* b) { return b ? b->gameObject() : nullptr; }
 
 }  // namespace
 
-void ListVillageItemController::Wire() {
-  if (wired_) return;
-  wired_ = true;
+void ListVillageItemController::WireOwnParts() {
   eng::GameObject* r = gameObject();
-  buildButton = At<eng::Button>(r, kLayout, "BuildButton");
-  maxLevelButton = At<eng::Button>(r, kLayout, "MaxLevel");
-  lockButton = At<eng::Button>(r, kLayout, "Lock");
-  upgradeButton = At<eng::Button>(r, kLayout, "UpgradeButton");
-  buildGoldText = At<eng::Text>(r, kLayout, "BuildButton/SingleCost/SingleCostText");
-  upgradeGoldText = At<eng::Text>(r, kLayout, "UpgradeButton/DoubleCost/DoubleCost_GoldText");
-  upgradeSolarText = At<eng::Text>(r, kLayout, "UpgradeButton/DoubleCost/DoubleCost_SolarText");
-  infoText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Increase");
-  productText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Produce");
-  levelText = At<eng::Text>(r, kLayout, "Image_Icon/Text (TMP)_Level");
-  buildButtonText = At<eng::Text>(r, kLayout, "BuildButton/LevelUpText");
-  lockText = At<eng::Text>(r, kLayout, "Texts/Text (TMP)_Lock");
-  nameText = At<eng::Text>(r, kLayout, "Texts/Name");
-  if (buildButton) buildButton->onClick.AddListener([this] { OnBuild(); });
-  if (maxLevelButton) maxLevelButton->onClick.AddListener([this] { OnMaxLevel(); });
-  if (lockButton) lockButton->onClick.AddListener([this] { OnLock(); });
+  buildGoldText = At<eng::Text>(r, Layout(), "BuildButton/SingleCost/SingleCostText");
+  upgradeGoldText = At<eng::Text>(r, Layout(), "UpgradeButton/DoubleCost/DoubleCost_GoldText");
+  upgradeSolarText = At<eng::Text>(r, Layout(), "UpgradeButton/DoubleCost/DoubleCost_SolarText");
   if (upgradeButton) {
     longTapCont = upgradeButton->gameObject()->AddComponent<LongTapController>();
     longTapCont->OnTapAction([this] { VillageUpgrade(); });
@@ -74,30 +57,21 @@ int ListVillageItemController::Level() const {
 
 void ListVillageItemController::Setting() {
   if (!EgyptState::Instance) return;
-  const int t = static_cast<int>(type);
-  SetKey(nameText, "build_town" + std::to_string(t) + "_name");
-  SetKey(lockText, "list_lock", std::to_string(PyramidController::UnlockLevelOf(type)));
   const Building_Direction d = Direction();
   const int level = Level();
   const bool max = d == Building_Direction::Build_Complete && level >= MaxLevel();
-  ShowStateButton(Of(lockButton), Of(buildButton), Of(upgradeButton), Of(maxLevelButton), d, max);
-  goldPrice = Ulimf();
-  solarPrice = Ulimf();
+  ShowState("build_town" + std::to_string(static_cast<int>(type)) + "_name", PyramidController::UnlockLevelOf(type), d,
+            level, max);
   AllVillageContainer* all = AllVillageContainer::Instance;
-  Show(Obj(lockText), d == Building_Direction::Lock);
-  Show(Obj(productText), d != Building_Direction::Lock);
-  Show(Obj(infoText), false);
   switch (d) {
-    case Building_Direction::Lock: SetText(levelText, "Lv.0"); break;
+    case Building_Direction::Lock: break;
     case Building_Direction::Buildable:
-      SetText(levelText, "Lv.0");
       SetKey(productText, "Time_persec", Ulimf::UlimfToString(all ? all->GetVillageGoldProduction(type) : Ulimf()));
       goldPrice = all ? all->GetBuildPrice() : Ulimf();
       SetText(buildGoldText, Ulimf::UlimfToString(goldPrice));
       BuildCostCheck();
       break;
     case Building_Direction::Build_Complete:
-      SetText(levelText, "Lv." + std::to_string(level));
       if (max) {
         SetKey(productText, "Time_persec", Ulimf::UlimfToString(all ? all->GetVillageGoldProduction(type) : Ulimf()));
         if (longTapCont) longTapCont->StopLongTap();
@@ -149,10 +123,6 @@ void ListVillageItemController::OnMaxLevel() {
   VillageController* v = AllVillageContainer::Instance ? AllVillageContainer::Instance->GetVillageCont(type) : nullptr;
   if (v && VillageBuildUIController::Instance) VillageBuildUIController::Instance->OpenUI(v);
   if (BuildingListUIController::Instance) BuildingListUIController::Instance->CloseUI();
-}
-
-void ListVillageItemController::OnLock() {
-  if (AlertTextUIController::Instance) AlertTextUIController::Instance->GetAlert(AlertType::Unusable);
 }
 
 void ListVillageItemController::VillageUpgrade() {
