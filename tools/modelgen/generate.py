@@ -241,16 +241,21 @@ def build_scene():
         obj("ShipArrived", position=pos_uv(SHIP_DOCK_U, SHIP_V, 2.6)),
     ]))
 
-    # Animals: each on its own waypoint path in open ground; the crocodile's path runs into the river.
+    # Animals: each on its own waypoint path in open ground the resting camera can reach, clear
+    # of the plots by more than the animal's length: the cat and the Great Dane below the
+    # villages, the wolf and the giraffe (by the eastern grove's palms, which it eats from at
+    # waypoint 3) on the desert edges, the cow and the horse on the pastures by the river, the
+    # elephant at its watering place on the bank, the crocodile sliding from its own bank into
+    # the water (swimming from waypoint 1 to 4).
     paths = [
-        ("Cat", circle(-3.5, -35, 3.0)),
-        ("Cow", circle(-44, 14, 4.0, 6)),
-        ("Dog_GreatDane", circle(5, -38, 4.0)),
-        ("Wolf", circle(-40, -22, 5.0)),
-        ("Horse", circle(40, -14, 6.0, 8)),
-        ("Giraffe", circle(-36, 2, 4.5, 6)),
-        ("Elephant", circle(36, 19, 4.0, 6)),
-        ("Crocodile", [(-34, 20.5), (-30, 23.5), (-26, 26.5), (-21, 26.5), (-17, 23.5), (-14, 20.5)]),
+        ("Cat", circle(-26, -35.5, 2.5)),
+        ("Cow", circle(-42, 6.0, 4.0, 6)),
+        ("Dog_GreatDane", circle(21, -35.6, 3.0)),
+        ("Wolf", circle(-36, -15.5, 3.0)),
+        ("Horse", circle(39.5, 6.5, 5.0, 8)),
+        ("Giraffe", [(38.2, -17.0), (36.4, -18.8), (34.3, -16.8), (36.0, -12.9), (37.7, -13.2), (38.4, -15.0)]),
+        ("Elephant", circle(41, 17.5, 3.5, 6)),
+        ("Crocodile", [(-47, 13.0), (-45.5, 21.5), (-43, 25.5), (-39, 25.5), (-38, 21.8), (-39.5, 14.0)]),
     ]
     path_objs, animal_objs = [], []
     for ai, (name, pts) in enumerate(paths):

@@ -94,8 +94,10 @@ def nile():
     return m
 
 
-# Areas kept free of fields and palms: building plots near the banks and the dock.
-KEEP_CLEAR = [(-14, 16, 6.0), (14, 16, 6.0), (4, 21, 4.0), (0, 8, 10.0), (-26, 12, 7), (26, 12, 6.5)]
+# Areas kept free of fields and palms: building plots near the banks and the dock, the
+# crocodile's bank and the elephant's watering place.
+KEEP_CLEAR = [(-14, 16, 6.0), (14, 16, 6.0), (4, 21, 4.0), (0, 8, 10.0), (-26, 12, 7), (26, 12, 6.5),
+              (-41.5, 19.5, 4.5), (41, 19.5, 4.5)]
 
 
 def clear_of(u, v, pad=0.0):
