@@ -242,19 +242,19 @@ def build_scene():
     ]))
 
     # Animals: each on its own waypoint path in open ground the resting camera can reach, clear
-    # of the plots by more than the animal's length: the cat and the Great Dane below the
-    # villages, the wolf and the giraffe (by the eastern grove's palms, which it eats from at
-    # waypoint 3) on the desert edges, the cow and the horse on the pastures by the river, the
-    # elephant at its watering place on the bank, the crocodile sliding from its own bank into
-    # the water (swimming from waypoint 1 to 4).
+    # of the plots by more than the animal's length: the cat and the Great Dane in the yards
+    # behind the outer villages, the wolf and the horse on the desert edges, the cow and the
+    # giraffe (under the eastern grove's palms, which it eats from at waypoint 3) on the
+    # pastures up river, the elephant at its watering place on the bank, the crocodile sliding
+    # from its own bank into the water (swimming from waypoint 1 to 4).
     paths = [
-        ("Cat", circle(-26, -35.5, 2.5)),
+        ("Cat", circle(-28, 3.7, 1.9)),
         ("Cow", circle(-42, 6.0, 4.0, 6)),
-        ("Dog_GreatDane", circle(21, -35.6, 3.0)),
-        ("Wolf", circle(-36, -15.5, 3.0)),
-        ("Horse", circle(39.5, 6.5, 5.0, 8)),
-        ("Giraffe", [(38.2, -17.0), (36.4, -18.8), (34.3, -16.8), (36.0, -12.9), (37.7, -13.2), (38.4, -15.0)]),
-        ("Elephant", circle(41, 17.5, 3.5, 6)),
+        ("Dog_GreatDane", circle(28.5, 4.0, 2.0)),
+        ("Wolf", circle(-35.6, -15.5, 2.6)),
+        ("Horse", circle(35.7, -16.5, 2.4, 8)),
+        ("Giraffe", [(39.5, 11.5), (38.5, 8.8), (35.2, 8.6), (35.8, 13.0), (37.6, 14.0), (39.8, 13.6)]),
+        ("Elephant", circle(43, 18.2, 2.8, 6)),
         ("Crocodile", [(-47, 13.0), (-45.5, 21.5), (-43, 25.5), (-39, 25.5), (-38, 21.8), (-39.5, 14.0)]),
     ]
     path_objs, animal_objs = [], []

@@ -97,7 +97,7 @@ def nile():
 # Areas kept free of fields and palms: building plots near the banks and the dock, the
 # crocodile's bank and the elephant's watering place.
 KEEP_CLEAR = [(-14, 16, 6.0), (14, 16, 6.0), (4, 21, 4.0), (0, 8, 10.0), (-26, 12, 7), (26, 12, 6.5),
-              (-41.5, 19.5, 4.5), (41, 19.5, 4.5)]
+              (-41.5, 19.5, 4.5), (43, 19.5, 4.0)]
 
 
 def clear_of(u, v, pad=0.0):
@@ -148,7 +148,7 @@ def palms():
             if clear_of(u, v, 0.5):
                 spots.append((u, v))
     # oasis groves around the built area
-    for (cu, cv) in ((-36, -6), (36, -10), (-34, 20), (34, 24), (-8, -40), (10, -42), (-44, -30), (44, -26)):
+    for (cu, cv) in ((-36, -6), (36, -10), (-34, 20), (35, 17), (-8, -40), (10, -42), (-44, -30), (44, -26)):
         for _ in range(6):
             spots.append((cu + rng.range(-4, 4), cv + rng.range(-4, 4)))
     for (u, v) in spots:
