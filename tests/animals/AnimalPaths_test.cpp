@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animals/AnimalController.h"
+#include "animals/SplineMover.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneData.h"
@@ -36,15 +37,21 @@ struct Box {
 
 glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
 
+constexpr AT kSpecies[] = {AT::Cat,   AT::Cow,     AT::Dog_GreatDane, AT::Wolf,
+                           AT::Horse, AT::Giraffe, AT::Elephant,      AT::Crocodile};
+
 class AnimalPathsTest : public AnimalWorld {
  protected:
   void SetUp() override {
     AnimalWorld::SetUp();
+    for (const AT t : kSpecies) Own(t);
     RegisterWorldSceneComponents();
     app_->BeginAwakeBatch();
     std::string error;
     ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene.json", &error).empty()) << error;
     app_->EndAwakeBatch();
+    ASSERT_NE(AnimalContainer::Instance, nullptr);
+    AnimalContainer::Instance->Initialize();
   }
 
   static eng::GameObject* Path(AT t) {
@@ -154,6 +161,7 @@ class AnimalPathsTest : public AnimalWorld {
   static float Reach(AT t) {
     AnimalController* a = AnimalContainer::Instance ? AnimalContainer::Instance->GetAnimalCont(t) : nullptr;
     if (!a) return 0.0f;
+    a->transform().SetLocalEulerAngles(glm::vec3(0.0f));  // measured facing along its own axes
     Box box;
     for (eng::MeshRenderer* r : a->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(true)) {
       glm::vec3 lo, hi;
@@ -164,29 +172,43 @@ class AnimalPathsTest : public AnimalWorld {
     return std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) * 0.5f;
   }
 
+  // Walks the animal's path follower alone (no state routine runs) from waypoint `from` for
+  // `arrivals` waypoints, going on whenever a state stops it; the state it is in at each arrival.
+  static std::vector<std::string> StatesOnTheWay(AT t, int from, bool reversed, int arrivals) {
+    AnimalController* a = Cont(t);
+    std::vector<std::string> out;
+    if (!a || !a->splineMover) return out;
+    SplineMover* m = a->splineMover;
+    m->StartAt(from, reversed);
+    int at = m->currentPoint();
+    for (int step = 0; step < 20000 && static_cast<int>(out.size()) < arrivals; ++step) {
+      m->Resume();
+      m->Advance(0.05f);
+      if (m->currentPoint() == at) continue;
+      at = m->currentPoint();
+      const int state = a->currentState();
+      out.push_back(state >= 0 ? a->species().states[static_cast<std::size_t>(state)].name : "none");
+    }
+    return out;
+  }
+
   static constexpr const char* kNames[] = {"Cat",   "Cow",     "Dog_GreatDane", "Wolf",
                                            "Horse", "Giraffe", "Elephant",      "Crocodile"};
 };
 
-struct Species {
-  AT type;
-  float iconHeight;  // the reward icon's height over the animal, by its size
-};
-constexpr Species kSpecies[] = {{AT::Cat, 2.5f},      {AT::Cow, 2.5f},      {AT::Dog_GreatDane, 2.5f},
-                                {AT::Wolf, 3.0f},     {AT::Horse, 3.0f},    {AT::Giraffe, 3.5f},
-                                {AT::Elephant, 3.5f}, {AT::Crocodile, 3.5f}};
-
 TEST_F(AnimalPathsTest, EveryWaypointAndItsRewardIconCanBeBroughtIntoView) {
   const std::vector<glm::mat4> views = RestingViews();
   ASSERT_FALSE(views.empty());
-  for (const Species& s : kSpecies) {
-    const std::vector<glm::vec3> points = Waypoints(s.type);
-    ASSERT_GE(points.size(), 4u) << kNames[static_cast<int>(s.type)];
+  for (const AT t : kSpecies) {
+    const std::vector<glm::vec3> points = Waypoints(t);
+    ASSERT_GE(points.size(), 4u) << kNames[static_cast<int>(t)];
+    ASSERT_NE(Cont(t), nullptr);
+    const glm::vec3 offset = Cont(t)->IconOffset();  // by the animal's size
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const glm::vec3 p = points[i], icon = p + glm::vec3(0.0f, s.iconHeight, 0.0f);
+      const glm::vec3 p = points[i], icon = p + offset;
       const bool seen =
           std::any_of(views.begin(), views.end(), [&](const glm::mat4& v) { return InView(v, p) && InView(v, icon); });
-      EXPECT_TRUE(seen) << kNames[static_cast<int>(s.type)] << " waypoint " << i << " at (" << p.x << ", " << p.z
+      EXPECT_TRUE(seen) << kNames[static_cast<int>(t)] << " waypoint " << i << " at (" << p.x << ", " << p.z
                         << ") lies outside every resting view";
     }
   }
@@ -196,17 +218,17 @@ TEST_F(AnimalPathsTest, NoAnimalWalksThroughAPlotOrThePyramid) {
   const std::vector<Plot> plots = Plots();
   ASSERT_EQ(plots.size(), 10u + 11u + 1u);
   for (const Plot& p : plots) ASSERT_LT(p.box.lo.x, p.box.hi.x) << p.name << " shows no model";
-  for (const Species& s : kSpecies) {
-    const float reach = Reach(s.type);
-    EXPECT_GT(reach, 0.3f) << kNames[static_cast<int>(s.type)] << " has no body on the map";
+  for (const AT t : kSpecies) {
+    const float reach = Reach(t);
+    EXPECT_GT(reach, 0.3f) << kNames[static_cast<int>(t)] << " has no body on the map";
     float closest = std::numeric_limits<float>::max();
     std::string nearest;
-    for (const glm::vec3& at : Walk(s.type))
+    for (const glm::vec3& at : Walk(t))
       for (const Plot& p : plots) {
         const float d = p.box.Outside(XZ(p.object->transform().InverseTransformPoint(at)));
         if (d < closest) closest = d, nearest = p.name;
       }
-    EXPECT_GT(closest, reach) << kNames[static_cast<int>(s.type)] << " comes within " << closest << " of " << nearest
+    EXPECT_GT(closest, reach) << kNames[static_cast<int>(t)] << " comes within " << closest << " of " << nearest
                               << " (its body reaches " << reach << ")";
   }
 }
@@ -264,6 +286,31 @@ TEST_F(AnimalPathsTest, TheGiraffeEatsBesideAPalm) {
     }
   }
   EXPECT_LT(nearest, 2.5f) << "the giraffe's meal is " << nearest << " from the nearest palm crown";
+}
+
+// The calls on the shipped paths, walked: the crocodile swims from its top bank waypoint to its
+// bottom one and back, and walks (or rests) on land; the giraffe starts eating at its palm.
+TEST_F(AnimalPathsTest, ThePathCallsSwitchTheStatesWhereTheyShould) {
+  const int top = EventWaypoint(AT::Crocodile, "StartSwimTop"),
+            bottom = EventWaypoint(AT::Crocodile, "StartSwimBottom");
+  const int last = static_cast<int>(Waypoints(AT::Crocodile).size()) - 1;
+  ASSERT_TRUE(top == 1 && bottom == last - 1) << top << " " << bottom << " " << last;
+  // From the first waypoint out to the far end and back: 2 × last arrivals.
+  const std::vector<std::string> croc = StatesOnTheWay(AT::Crocodile, 0, false, 2 * last);
+  ASSERT_EQ(static_cast<int>(croc.size()), 2 * last);
+  for (int i = 0; i < 2 * last; ++i) {
+    const int waypoint = i < last ? i + 1 : 2 * last - 1 - i;  // 1 … last, then last-1 … 0
+    const bool outward = i < last;
+    // Swimming after the bank call that leads into the water, until the call that leads out.
+    const bool swims = outward ? waypoint >= top && waypoint < bottom : waypoint <= bottom && waypoint > top;
+    EXPECT_EQ(croc[static_cast<std::size_t>(i)] == std::string("Swim"), swims)
+        << "arrival " << i << " at waypoint " << waypoint << ": " << croc[static_cast<std::size_t>(i)];
+  }
+  const int eat = EventWaypoint(AT::Giraffe, "StartEating");
+  const std::vector<std::string> giraffe = StatesOnTheWay(AT::Giraffe, eat - 1, false, 1);
+  ASSERT_EQ(giraffe.size(), 1u);
+  EXPECT_EQ(giraffe[0], "Eating");
+  EXPECT_TRUE(Cont(AT::Giraffe)->splineMover->isPause) << "the giraffe walks on while it eats";
 }
 
 }  // namespace
