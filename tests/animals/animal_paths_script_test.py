@@ -67,8 +67,8 @@ def case_on_the_map(run):
     check(gold > 60 * sec_gold or solar > 60 or r["gems"] > 0, "the cow's reward was not paid")
     for shot in ("animals", "collected"):
         check(os.path.exists(run.path("on-the-map", shot + ".png")), "no %s.png" % shot)
-    # The bubbles still up are on the screen, clear of the top bar's middle, and drawn where the
-    # game says they are (the last picture is the frame before the dump).
+    # The bubbles still up are on the screen above the bottom buttons and drawn where the game
+    # says they are (the last picture is the frame before the dump); one may hide under the top bar.
     png = read_png(run.path("on-the-map", "collected.png"))
     width, height = png[0], png[1]
     shown = [(t, a["iconScreenPoint"]) for t, a in sorted(animals.items()) if a["iconScreenPoint"]]
@@ -78,6 +78,7 @@ def case_on_the_map(run):
     check(len(in_sight) >= 5, "only %d reward bubbles in sight: %s" % (len(in_sight), shown))
     faint = [t for t, p in in_sight if cream_near(png, p) < 40]
     check(len(faint) <= 1, "no bubble drawn where animals %s show theirs" % faint)
+
 
 def main():
     return run_cases({"on-the-map": case_on_the_map}, __doc__)
