@@ -147,8 +147,8 @@ def palms():
             v = rng.range(va, vb)
             if clear_of(u, v, 0.5):
                 spots.append((u, v))
-    # oasis groves around the built area
-    for (cu, cv) in ((-36, -6), (36, -10), (-34, 20), (35, 17), (-8, -40), (10, -42), (-44, -30), (44, -26)):
+    # oasis groves around the built area, on dry ground and off the plots
+    for (cu, cv) in ((-36, -6), (36, -10), (-33, 17.8), (35, 17), (-8, -40), (10, -42), (-44, -30), (44, -26)):
         for _ in range(6):
             spots.append((cu + rng.range(-4, 4), cv + rng.range(-4, 4)))
     for (u, v) in spots:
