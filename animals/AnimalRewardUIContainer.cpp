@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animals/AnimalController.h"
 #include "animals/AnimalIconController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,6 +32,8 @@ AnimalIconController* AnimalRewardUIContainer::GetRewardIcon(AnimalController* t
   icon->rewardType = type;
   icon->offset = offset;
   icon->isGet = false;
+  // Named after its animal while shown, so a script or a look at the tree can tell them apart.
+  icon->gameObject()->SetName(std::string(iconPrefab) + "_" + (target ? target->gameObject()->name() : ""));
   TurnOnOff(icon, true);
   icon->Show();
   return icon;
@@ -45,5 +48,8 @@ void AnimalRewardUIContainer::TurnOnOff(AnimalIconController* icon, bool active)
   drop(inactiveList);
   (active ? activeList : inactiveList).push_back(icon);
   icon->gameObject()->SetActive(active);
-  if (!active) icon->target = nullptr;
+  if (!active) {
+    icon->target = nullptr;
+    icon->gameObject()->SetName(iconPrefab);
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The pool of animal reward bubbles: three made at start, one more whenever all are in use.
+// The pool of animal reward bubbles: three made at start, one more whenever all are in use. A
+// shown bubble is named after its animal ("AnimalRewardIcon_Cow"), a free one after its layout.
 #include <glm/glm.hpp>
 
 #include <vector>

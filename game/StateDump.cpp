@@ -9,6 +9,7 @@
 
 #include "animals/AnimalContainer.h"
 #include "animals/AnimalController.h"
+#include "animals/AnimalIconController.h"
 #include "engine/AdvertHouse.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -66,6 +67,16 @@ json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 // An amount as the interface shows it and in its exact stored form.
 json Amount(const Ulimf& value, const json& exact) { return {{"text", Ulimf::UlimfToString(value)}, {"exact", exact}}; }
 
+// Where an animal's shown reward bubble is on the screen (window pixels, origin top-left), or null.
+json IconScreenPoint(AnimalController* c) {
+  AnimalIconController* icon = c ? c->icon() : nullptr;
+  glm::vec2 at;
+  if (!icon || icon->target != c || !icon->gameObject()->activeInHierarchy() ||
+      !TutorialUIController::ScreenPoint(icon->gameObject(), &at))
+    return nullptr;
+  return json::array({at.x, at.y});
+}
+
 // Each animal of the record, with its object on the map (shown or not, where it stands).
 json Animals(const PlayerStat& r) {
   json out = json::array();
@@ -79,6 +90,7 @@ json Animals(const PlayerStat& r) {
                    {"hasRewardTime", a.nextRewardTime.has_value()},
                    {"shownOnMap", c ? c->gameObject()->activeInHierarchy() : false},
                    {"rewardIcon", c ? c->isRewardIcon : false},
+                   {"iconScreenPoint", IconScreenPoint(c)},
                    {"position", c ? Vec(c->transform().position()) : json(nullptr)}});
   }
   return out;

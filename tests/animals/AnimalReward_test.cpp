@@ -121,14 +121,17 @@ TEST_F(AnimalRewardTest, ATakenIconPaysOnceAndAReusedIconStartsUntaken) {
   Own(AT::Horse);
   BuildAnimals();
   AnimalIconController* icon = ShowIcon(AT::Dog_GreatDane, RewardType::Gem);
+  EXPECT_EQ(icon->gameObject()->name(), "AnimalRewardIcon_Animal2");  // named after its animal while shown
   icon->OnTap();
   icon->OnTap();  // the second tap on the shrinking icon
   EXPECT_EQ(P().CurrentGem(), 1);
   Run(0.5);  // the hide tween hands it back to the pool
   ASSERT_FALSE(icon->gameObject()->activeSelf());
+  EXPECT_EQ(icon->gameObject()->name(), "AnimalRewardIcon");
   // The pool gives the same bubble to the next animal: it must answer a tap again.
   AnimalIconController* again = ShowIcon(AT::Horse, RewardType::Gem);
   EXPECT_EQ(again, icon);
+  EXPECT_EQ(again->gameObject()->name(), "AnimalRewardIcon_Animal4");
   EXPECT_FALSE(again->isGet);
   again->OnTap();
   EXPECT_EQ(P().CurrentGem(), 1 + 2);

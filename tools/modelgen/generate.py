@@ -241,16 +241,21 @@ def build_scene():
         obj("ShipArrived", position=pos_uv(SHIP_DOCK_U, SHIP_V, 2.6)),
     ]))
 
-    # Animals: each on its own waypoint path in open ground; the crocodile's path runs into the river.
+    # Animals: each on its own waypoint path in open ground the resting camera can reach, clear
+    # of the plots by more than the animal's length: the cat and the Great Dane in the yards
+    # behind the outer villages, the wolf and the horse on the desert edges, the cow and the
+    # giraffe (under the eastern grove's palms, which it eats from at waypoint 3) on the
+    # pastures up river, the elephant at its watering place on the bank, the crocodile sliding
+    # from its own bank into the water (swimming from waypoint 1 to 4).
     paths = [
-        ("Cat", circle(-3.5, -35, 3.0)),
-        ("Cow", circle(-44, 14, 4.0, 6)),
-        ("Dog_GreatDane", circle(5, -38, 4.0)),
-        ("Wolf", circle(-40, -22, 5.0)),
-        ("Horse", circle(40, -14, 6.0, 8)),
-        ("Giraffe", circle(-36, 2, 4.5, 6)),
-        ("Elephant", circle(36, 19, 4.0, 6)),
-        ("Crocodile", [(-34, 20.5), (-30, 23.5), (-26, 26.5), (-21, 26.5), (-17, 23.5), (-14, 20.5)]),
+        ("Cat", circle(-28, 3.7, 1.9)),
+        ("Cow", circle(-42, 6.0, 4.0, 6)),
+        ("Dog_GreatDane", circle(28.5, 4.0, 2.0)),
+        ("Wolf", circle(-35.6, -15.5, 2.6)),
+        ("Horse", circle(35.7, -16.5, 2.4, 8)),
+        ("Giraffe", [(39.5, 11.5), (38.5, 8.8), (35.2, 8.6), (35.8, 13.0), (37.6, 14.0), (39.8, 13.6)]),
+        ("Elephant", circle(43, 18.2, 2.8, 6)),
+        ("Crocodile", [(-47, 13.0), (-45.5, 21.5), (-43, 25.5), (-39, 25.5), (-38, 21.8), (-39.5, 14.0)]),
     ]
     path_objs, animal_objs = [], []
     for ai, (name, pts) in enumerate(paths):

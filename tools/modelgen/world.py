@@ -94,8 +94,10 @@ def nile():
     return m
 
 
-# Areas kept free of fields and palms: building plots near the banks and the dock.
-KEEP_CLEAR = [(-14, 16, 6.0), (14, 16, 6.0), (4, 21, 4.0), (0, 8, 10.0), (-26, 12, 7), (26, 12, 6.5)]
+# Areas kept free of fields and palms: building plots near the banks and the dock, the
+# crocodile's bank and the elephant's watering place.
+KEEP_CLEAR = [(-14, 16, 6.0), (14, 16, 6.0), (4, 21, 4.0), (0, 8, 10.0), (-26, 12, 7), (26, 12, 6.5),
+              (-41.5, 19.5, 4.5), (43, 19.5, 4.0)]
 
 
 def clear_of(u, v, pad=0.0):
@@ -145,8 +147,8 @@ def palms():
             v = rng.range(va, vb)
             if clear_of(u, v, 0.5):
                 spots.append((u, v))
-    # oasis groves around the built area
-    for (cu, cv) in ((-36, -6), (36, -10), (-34, 20), (34, 24), (-8, -40), (10, -42), (-44, -30), (44, -26)):
+    # oasis groves around the built area, on dry ground and off the plots
+    for (cu, cv) in ((-36, -6), (36, -10), (-33, 17.8), (35, 17), (-8, -40), (10, -42), (-44, -30), (44, -26)):
         for _ in range(6):
             spots.append((cu + rng.range(-4, 4), cv + rng.range(-4, 4)))
     for (u, v) in spots:
