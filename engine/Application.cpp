@@ -8,6 +8,8 @@
 #include <exception>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -42,9 +44,9 @@ double SteadyNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Ms(double v) {
+std::string Ms(double v, int digits = 4) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
   return buf;
 }
 
@@ -57,6 +59,18 @@ double Application::ProcessUptimeMs() {
   // system's own record of the process start is only kept to 10 ms.
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
+}
+
+double Application::ProcessCpuSeconds() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Application::PeakResidentMiB() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 void KeepFullRate() {
@@ -74,6 +88,7 @@ Application::Application(AppConfig config)
       pacing_(config_.idleFps > 0.0 && config_.frameStep <= 0.0),
       pacer_(pacing_ ? config_.idleFps : 0.0) {
   previous_ = g_current.exchange(this);
+  pacer_.SetRest(config_.restAfterSeconds, config_.restFps);
   Time::Reset();
   Screen::Set(config_.width, config_.height, config_.width, config_.height);
   active_ = std::make_unique<Scene>("Untitled");
@@ -584,6 +599,16 @@ void Application::Step(double seconds) {
   logicSeconds_ += logic;
   ++frames_;
   inFrame_ = false;
+  if (pacing_) {
+    // The time since the last frame ended counts as still when this frame was an idle one.
+    const double wall = SteadyNow(), cpu = ProcessCpuSeconds();
+    if (sampleWall_ >= 0 && pacer_.idle()) {
+      stillWall_ += wall - sampleWall_;
+      stillCpu_ += cpu - sampleCpu_;
+    }
+    sampleWall_ = wall;
+    sampleCpu_ = cpu;
+  }
   if (startupPending_ && Time::frameCount > startupLoadFrame_) {
     startupPending_ = false;
     startupMs_ = ProcessUptimeMs();
@@ -704,6 +729,10 @@ void Application::Shutdown() {
     if (framesDrawn_ > 1 && span > 0)
       Log::Info("mean frame rate: " + Ms(double(framesDrawn_ - 1) / span) + " frames/s");
   }
+  if (pacing_ && stillWall_ > 0)
+    Log::Info("still CPU: " + Ms(100.0 * stillCpu_ / stillWall_, 1) + " % of one core over " + Ms(stillWall_, 1) +
+              " s still");
+  Log::Info("peak resident memory: " + Ms(PeakResidentMiB(), 1) + " MiB");
   if (backend_) backend_->Shutdown();
   backend_.reset();
   // Open font faces go with the application; a later one opens them again.

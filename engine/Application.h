@@ -59,6 +59,10 @@ struct AppConfig {
   // Frames a second a real-time loop draws while nothing on screen changes (0: every frame);
   // the logic still runs every frame. See FramePacer for what counts as a change.
   double idleFps = 0.0;
+  // After this many seconds more without a change, whole frames come restFps a second (0: none;
+  // the picture stands until something changes). restAfterSeconds <= 0: no such rest.
+  double restAfterSeconds = 5.0;
+  double restFps = 0.2;
   glm::vec4 clearColor{0.53f, 0.75f, 0.92f, 1.0f};  // sky
 };
 
@@ -154,6 +158,13 @@ class Application {
   // Mean logic milliseconds per frame (everything but drawing and presenting).
   double meanLogicMs() const { return frames_ ? logicSeconds_ * 1000.0 / frames_ : 0.0; }
   int64_t framesRun() const { return frames_; }
+  // Quit figures of a paced loop: wall seconds spent still (drawing at the idle rate) and the
+  // CPU seconds of every thread of the process (the driver's too) over those periods.
+  double stillSeconds() const { return stillWall_; }
+  double stillCpuSeconds() const { return stillCpu_; }
+  // CPU seconds of every thread of the process so far, and its peak resident memory in MiB.
+  static double ProcessCpuSeconds();
+  static double PeakResidentMiB();
 
   // While a batch is open, Awake (and the Instance registration before it) of new behaviours
   // waits until the outermost batch closes, then runs in creation order. Scene builders run
@@ -272,6 +283,8 @@ class Application {
   int64_t fullRateBy_[3] = {};  // frames kept at full rate by input, tweens, renderers
   int64_t redrawsAsked_ = 0;
   double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
+  double sampleWall_ = -1.0, sampleCpu_ = 0.0;  // at the end of the last frame
+  double stillWall_ = 0.0, stillCpu_ = 0.0;
 };
 
 }  // namespace eng
