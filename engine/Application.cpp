@@ -131,6 +131,7 @@ bool Application::Init() {
 bool Application::hasGraphics() const { return backend_ && backend_->HasGraphics(); }
 std::string Application::backendName() const { return backend_ ? backend_->Name() : "none"; }
 int Application::msaaSamples() const { return backend_ ? backend_->Samples() : 0; }
+bool Application::smoothsEdges() const { return backend_ && backend_->SmoothsEdges(); }
 
 void Application::Quit() { quitRequested_ = true; }
 
@@ -548,7 +549,7 @@ void Application::Step(double seconds) {
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
     // Where the world ends and the interface begins: the world is kept for interface-only frames
-    // (a paced loop), filtered (a photo filter) and read as a picture (a capture).
+    // (a paced loop), smoothed, filtered (a photo filter) and read as a picture (a capture).
     const bool filtered = colourFilter_.x > 0.0f || colourFilter_.y > 0.0f;
     bool worldDone = false;
     auto finishWorld = [&] {
@@ -558,7 +559,7 @@ void Application::Step(double seconds) {
         if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
         return;
       }
-      if (pacing_ || filtered) backend_->KeepBaseLayer();
+      if (pacing_ || filtered || backend_->SmoothsEdges()) backend_->KeepBaseLayer();
       if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
       if (!worldPictures_.empty()) {
         auto waiting = std::move(worldPictures_);

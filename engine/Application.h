@@ -55,7 +55,11 @@ struct AppConfig {
   int maxFps = 60;
   // Multisampled framebuffer against jagged edges (0: none). Without it when the driver
   // offers no such format.
-  int msaaSamples = 4;
+  int msaaSamples = 0;
+  // Without multisampling: the finished world is smoothed by one pass over its pixels that
+  // blends along the edges it finds (a fraction of the cost and memory of 4x multisampling in
+  // a software driver; the interface drawn over it smooths its own edges).
+  bool smoothEdges = true;
   // Frames a second a real-time loop draws while nothing on screen changes (0: every frame);
   // the logic still runs every frame. See FramePacer for what counts as a change.
   double idleFps = 0.0;
@@ -83,6 +87,8 @@ class Application {
   std::string backendName() const;
   // Samples per pixel of the frame (0: not multisampled).
   int msaaSamples() const;
+  // Whether the world's edges are smoothed after it is drawn (see AppConfig::smoothEdges).
+  bool smoothsEdges() const;
 
   // One frame with its natural time step (the fixed frame step, or the measured one).
   void Step();
