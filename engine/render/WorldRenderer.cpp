@@ -651,7 +651,7 @@ void WorldRenderer::Render(int width, int height) {
         fb->second.first = glm::min(fb->second.first, wc - we);
         fb->second.second = glm::max(fb->second.second, wc + we);
       }
-    } else if (BoxVisible(lightPlanes, wc, we)) {
+    } else if (we.y >= flatCasterHeight && BoxVisible(lightPlanes, wc, we)) {
       I.casters.push_back(Item{gm, &r->material, world, key & 2u, 0.0f});
       casterHash.Add(gm);
       casterHash.Add(world);
