@@ -167,6 +167,22 @@ TEST(FramePacingTest, ChangedTextIsDrawnOnTheNextFrame) {
   EXPECT_LE(loop.Run(10, [&](int) { text->SetText("1.01A"); }), 1);
 }
 
+// The still figure of the quit report counts only frames drawn at the idle rate: none while
+// something keeps full rate, and some once the loop is still.
+TEST(FramePacingTest, StillFigureCountsOnlyStillFrames) {
+  PacedLoop loop;
+  loop.Run(60, [&](int) { loop.app->KeepFullRate(); });
+  EXPECT_EQ(loop.app->stillSeconds(), 0.0);
+  EXPECT_EQ(loop.app->stillCpuSeconds(), 0.0);
+  loop.Run(120);
+  EXPECT_GT(loop.app->stillSeconds(), 0.0);
+  EXPECT_GE(loop.app->stillCpuSeconds(), 0.0);
+  const double still = loop.app->stillSeconds();
+  loop.Run(30, [&](int) { loop.app->KeepFullRate(); });
+  EXPECT_EQ(loop.app->stillSeconds(), still);
+  EXPECT_GT(eng::Application::PeakResidentMiB(), 1.0);
+}
+
 TEST(FramePacingTest, HeadlessAndUnpacedLoopsDrawEveryFrame) {
   PacedLoop off(0.0);
   EXPECT_EQ(off.Run(50), 50);
