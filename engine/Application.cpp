@@ -8,6 +8,8 @@
 #include <exception>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -42,9 +44,9 @@ double SteadyNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Ms(double v) {
+std::string Ms(double v, int digits = 4) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
   return buf;
 }
 
@@ -57,6 +59,18 @@ double Application::ProcessUptimeMs() {
   // system's own record of the process start is only kept to 10 ms.
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now() - g_staticStart).count();
+}
+
+double Application::ProcessCpuSeconds() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Application::PeakResidentMiB() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 void KeepFullRate() {
@@ -74,6 +88,7 @@ Application::Application(AppConfig config)
       pacing_(config_.idleFps > 0.0 && config_.frameStep <= 0.0),
       pacer_(pacing_ ? config_.idleFps : 0.0) {
   previous_ = g_current.exchange(this);
+  pacer_.SetRest(config_.restAfterSeconds, config_.restFps);
   Time::Reset();
   Screen::Set(config_.width, config_.height, config_.width, config_.height);
   active_ = std::make_unique<Scene>("Untitled");
@@ -116,6 +131,7 @@ bool Application::Init() {
 bool Application::hasGraphics() const { return backend_ && backend_->HasGraphics(); }
 std::string Application::backendName() const { return backend_ ? backend_->Name() : "none"; }
 int Application::msaaSamples() const { return backend_ ? backend_->Samples() : 0; }
+bool Application::smoothsEdges() const { return backend_ && backend_->SmoothsEdges(); }
 
 void Application::Quit() { quitRequested_ = true; }
 
@@ -533,7 +549,7 @@ void Application::Step(double seconds) {
       for (auto& [order, r] : renderers_) r->OnGraphicsReady();
     }
     // Where the world ends and the interface begins: the world is kept for interface-only frames
-    // (a paced loop), filtered (a photo filter) and read as a picture (a capture).
+    // (a paced loop), smoothed, filtered (a photo filter) and read as a picture (a capture).
     const bool filtered = colourFilter_.x > 0.0f || colourFilter_.y > 0.0f;
     bool worldDone = false;
     auto finishWorld = [&] {
@@ -543,7 +559,7 @@ void Application::Step(double seconds) {
         if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
         return;
       }
-      if (pacing_ || filtered) backend_->KeepBaseLayer();
+      if (pacing_ || filtered || backend_->SmoothsEdges()) backend_->KeepBaseLayer();
       if (filtered) backend_->ApplyColourFilter(colourFilter_.x, colourFilter_.y);
       if (!worldPictures_.empty()) {
         auto waiting = std::move(worldPictures_);
@@ -584,6 +600,16 @@ void Application::Step(double seconds) {
   logicSeconds_ += logic;
   ++frames_;
   inFrame_ = false;
+  if (pacing_) {
+    // The time since the last frame ended counts as still when this frame was an idle one.
+    const double wall = SteadyNow(), cpu = ProcessCpuSeconds();
+    if (sampleWall_ >= 0 && pacer_.idle()) {
+      stillWall_ += wall - sampleWall_;
+      stillCpu_ += cpu - sampleCpu_;
+    }
+    sampleWall_ = wall;
+    sampleCpu_ = cpu;
+  }
   if (startupPending_ && Time::frameCount > startupLoadFrame_) {
     startupPending_ = false;
     startupMs_ = ProcessUptimeMs();
@@ -704,6 +730,10 @@ void Application::Shutdown() {
     if (framesDrawn_ > 1 && span > 0)
       Log::Info("mean frame rate: " + Ms(double(framesDrawn_ - 1) / span) + " frames/s");
   }
+  if (pacing_ && stillWall_ > 0)
+    Log::Info("still CPU: " + Ms(100.0 * stillCpu_ / stillWall_, 1) + " % of one core over " + Ms(stillWall_, 1) +
+              " s still");
+  Log::Info("peak resident memory: " + Ms(PeakResidentMiB(), 1) + " MiB");
   if (backend_) backend_->Shutdown();
   backend_.reset();
   // Open font faces go with the application; a later one opens them again.

@@ -55,10 +55,18 @@ struct AppConfig {
   int maxFps = 60;
   // Multisampled framebuffer against jagged edges (0: none). Without it when the driver
   // offers no such format.
-  int msaaSamples = 4;
+  int msaaSamples = 0;
+  // Without multisampling: the finished world is smoothed by one pass over its pixels that
+  // blends along the edges it finds (a fraction of the cost and memory of 4x multisampling in
+  // a software driver; the interface drawn over it smooths its own edges).
+  bool smoothEdges = true;
   // Frames a second a real-time loop draws while nothing on screen changes (0: every frame);
   // the logic still runs every frame. See FramePacer for what counts as a change.
   double idleFps = 0.0;
+  // After this many seconds more without a change, whole frames come restFps a second (0: none;
+  // the picture stands until something changes). restAfterSeconds <= 0: no such rest.
+  double restAfterSeconds = 5.0;
+  double restFps = 0.2;
   glm::vec4 clearColor{0.53f, 0.75f, 0.92f, 1.0f};  // sky
 };
 
@@ -79,6 +87,8 @@ class Application {
   std::string backendName() const;
   // Samples per pixel of the frame (0: not multisampled).
   int msaaSamples() const;
+  // Whether the world's edges are smoothed after it is drawn (see AppConfig::smoothEdges).
+  bool smoothsEdges() const;
 
   // One frame with its natural time step (the fixed frame step, or the measured one).
   void Step();
@@ -154,6 +164,13 @@ class Application {
   // Mean logic milliseconds per frame (everything but drawing and presenting).
   double meanLogicMs() const { return frames_ ? logicSeconds_ * 1000.0 / frames_ : 0.0; }
   int64_t framesRun() const { return frames_; }
+  // Quit figures of a paced loop: wall seconds spent still (drawing at the idle rate) and the
+  // CPU seconds of every thread of the process (the driver's too) over those periods.
+  double stillSeconds() const { return stillWall_; }
+  double stillCpuSeconds() const { return stillCpu_; }
+  // CPU seconds of every thread of the process so far, and its peak resident memory in MiB.
+  static double ProcessCpuSeconds();
+  static double PeakResidentMiB();
 
   // While a batch is open, Awake (and the Instance registration before it) of new behaviours
   // waits until the outermost batch closes, then runs in creation order. Scene builders run
@@ -272,6 +289,8 @@ class Application {
   int64_t fullRateBy_[3] = {};  // frames kept at full rate by input, tweens, renderers
   int64_t redrawsAsked_ = 0;
   double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
+  double sampleWall_ = -1.0, sampleCpu_ = 0.0;  // at the end of the last frame
+  double stillWall_ = 0.0, stillCpu_ = 0.0;
 };
 
 }  // namespace eng

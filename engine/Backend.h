@@ -39,6 +39,9 @@ class Backend {
   virtual std::string Name() const = 0;
   // Samples per pixel of the frame (0: not multisampled).
   virtual int Samples() const { return 0; }
+  // True when the kept world is smoothed on its way back into the frame (KeepBaseLayer then
+  // puts it back smoothed, and an interface-only frame starts from it smoothed).
+  virtual bool SmoothsEdges() const { return false; }
 };
 
 }  // namespace eng

@@ -15,9 +15,10 @@
 //   --dump-state F.json  the game writes its main state to F.json at quit
 //   --fail-on-error-log  exit with status 3 when the log holds an error line (tests, CI)
 //   --fps N              frame rate cap of a window (default: the stored TargetFrameRate, else 60)
-//   --idle-fps N         frames a second drawn while nothing on screen moves (default 3; 0: every
+//   --idle-fps N         frames a second drawn while nothing on screen moves (default 1; 0: every
 //                        frame)
-//   --msaa N             samples of the multisampled frame (default 4; 0: none)
+//   --msaa N             samples of a multisampled frame (default 0: the world's edges are
+//                        smoothed by a pass after it is drawn)
 //   --store MODE         the store: "none" (default: purchases are not available in this build)
 //                        or "sandbox" (test purchases, confirmed locally, nothing charged)
 //   --ads MODE           the adverts: "house" (default: the game's own card) or "none" (no fill:
@@ -44,7 +45,7 @@ struct LaunchOptions {
   int height = 720;
   int fps = 0;            // 0: not given
   double idleFps = -1.0;  // < 0: not given
-  int msaa = -1;          // < 0: not given (4)
+  int msaa = -1;          // < 0: not given (0, the smoothing pass)
   std::string store = "none";
   std::string ads = "house";
   bool help = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -124,8 +125,10 @@ bool SdlBackend::Init(const AppConfig& config) {
     targetSamples_ = std::min<int>(config.msaaSamples, most);
     samples_ = EnsureTarget() ? targetSamples_ : 0;
   }
+  smooth_ = samples_ == 0 && config.smoothEdges;
   Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
-            ", " + std::to_string(samples_) + "x multisampling" + (vsync ? ", vsync" : ", no vsync"));
+            ", " + (smooth_ ? std::string("edges smoothed") : std::to_string(samples_) + "x multisampling") +
+            (vsync ? ", vsync" : ", no vsync"));
   return true;
 }
 
@@ -191,8 +194,9 @@ void SdlBackend::Shutdown() {
     ReleaseTarget();
     ReleaseBase();
     if (baseProgram_) glDeleteProgram(baseProgram_);
+    if (smoothProgram_) glDeleteProgram(smoothProgram_);
     if (baseVao_) glDeleteVertexArrays(1, &baseVao_);
-    baseProgram_ = baseVao_ = 0;
+    baseProgram_ = smoothProgram_ = baseVao_ = 0;
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
@@ -326,26 +330,58 @@ bool SdlBackend::EnsureBase() {
   if (baseFbo_ && baseWidth_ == Screen::width && baseHeight_ == Screen::height) return true;
   ReleaseBase();
   if (!baseProgram_) {
-    // A triangle over the whole frame that copies the kept picture pixel for pixel.
+    // A triangle over the whole frame that copies the kept picture pixel for pixel, through the
+    // photo filter; the smoothing build first blends each pixel on an edge along that edge: where
+    // the brightness of the four diagonal neighbours differs, it samples the picture along the
+    // edge's direction (two taps near, two further) and keeps the far average unless it strays
+    // outside the neighbourhood's range (then the edge was a fine line, and the near one is kept).
     static const char* kVertex = R"(#version 300 es
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   gl_Position = vec4(p, 0.0, 1.0);
 })";
-    static const char* kFragment = R"(#version 300 es
-precision mediump float;
+    static const char* kFragment = R"(
+precision highp float;
 uniform sampler2D uBase;
 uniform vec2 uFilter;  // gray, sepia
 out vec4 colour;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec4 c = texelFetch(uBase, ivec2(gl_FragCoord.xy), 0);
-  vec3 col = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), uFilter.x);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 c = texelFetch(uBase, p, 0);
+  vec3 col = c.rgb;
+#ifdef SMOOTH
+  ivec2 last = textureSize(uBase, 0) - 1;
+  float nw = Luma(texelFetch(uBase, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float ne = Luma(texelFetch(uBase, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float sw = Luma(texelFetch(uBase, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float se = Luma(texelFetch(uBase, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float m = Luma(col);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo > max(0.05, hi * 0.15)) {
+    // Along the edge: across the brightness slope.
+    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    vec2 texel = 1.0 / vec2(last + 1);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * texel;
+    vec2 uv = gl_FragCoord.xy * texel;
+    vec3 near = 0.5 * (texture(uBase, uv - dir * (1.0 / 6.0)).rgb + texture(uBase, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uBase, uv - dir * 0.5).rgb + texture(uBase, uv + dir * 0.5).rgb);
+    float lf = Luma(far);
+    col = lf < lo || lf > hi ? near : far;
+  }
+#endif
+  col = mix(col, vec3(dot(col, vec3(0.299, 0.587, 0.114))), uFilter.x);
   vec3 sepia = vec3(dot(col, vec3(0.393, 0.769, 0.189)), dot(col, vec3(0.349, 0.686, 0.168)),
                     dot(col, vec3(0.272, 0.534, 0.131)));
   colour = vec4(mix(col, min(sepia, vec3(1.0)), uFilter.y), c.a);
 })";
-    baseProgram_ = LinkShaderProgram(kVertex, kFragment, "kept frame");
-    if (!baseProgram_) {
+    baseProgram_ = LinkShaderProgram(kVertex, (std::string("#version 300 es\n") + kFragment).c_str(), "kept frame");
+    if (smooth_)
+      smoothProgram_ = LinkShaderProgram(
+          kVertex, (std::string("#version 300 es\n#define SMOOTH 1\n") + kFragment).c_str(), "smoothed frame");
+    if (!baseProgram_ || (smooth_ && !smoothProgram_)) {
       baseBroken_ = true;
       return false;
     }
@@ -354,8 +390,12 @@ void main() {
   glGenTextures(1, &baseTex_);
   glBindTexture(GL_TEXTURE_2D, baseTex_);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, Screen::width, Screen::height);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Filtered: the smoothing samples between pixels (the copy reads whole pixels).
+  const GLint filter = smooth_ ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &baseFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, baseFbo_);
@@ -398,6 +438,8 @@ void SdlBackend::KeepBaseLayer() {
     return;
   }
   baseValid_ = true;
+  // The frame holds the world as drawn; it goes back smoothed, under the interface to come.
+  if (SmoothsEdges()) DrawBase(0.0f, 0.0f);
 }
 
 bool SdlBackend::BeginOverlayFrame() {
@@ -420,9 +462,10 @@ void SdlBackend::DrawBase(float gray, float sepia) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  glUseProgram(baseProgram_);
-  glUniform1i(glGetUniformLocation(baseProgram_, "uBase"), 0);
-  glUniform2f(glGetUniformLocation(baseProgram_, "uFilter"), gray, sepia);
+  const GLuint program = SmoothsEdges() ? smoothProgram_ : baseProgram_;
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uBase"), 0);
+  glUniform2f(glGetUniformLocation(program, "uFilter"), gray, sepia);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, baseTex_);
   glBindVertexArray(baseVao_);

@@ -21,6 +21,7 @@ class SdlBackend final : public Backend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::string Name() const override;
   int Samples() const override { return samples_; }
+  bool SmoothsEdges() const override { return smooth_ && !baseBroken_; }
   void KeepBaseLayer() override;
   bool BeginOverlayFrame() override;
   void ApplyColourFilter(float gray, float sepia) override;
@@ -47,11 +48,12 @@ class SdlBackend final : public Backend {
   int targetSamples_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
-  unsigned baseFbo_ = 0, baseTex_ = 0, baseProgram_ = 0, baseVao_ = 0;
+  unsigned baseFbo_ = 0, baseTex_ = 0, baseProgram_ = 0, smoothProgram_ = 0, baseVao_ = 0;
   int baseWidth_ = 0, baseHeight_ = 0;
   bool baseValid_ = false;
   bool directFrame_ = false;  // this frame is drawn into the surface's framebuffer, not the multisampled one
   bool baseBroken_ = false;   // the driver refused the copy once: every frame is drawn whole
+  bool smooth_ = false;       // the kept world goes back smoothed (no multisampling)
   std::string driver_;
   std::map<std::pair<long long, long long>, int> fingers_;
 };

@@ -145,6 +145,10 @@ unsigned Link(const char* vertexSource, const char* fragmentSource, const char* 
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the compiled stages go at once (an attached one lives, with its compiler's
+  // tree, as long as the program).
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

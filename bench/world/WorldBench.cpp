@@ -5,6 +5,7 @@
 //   bench_world                         run the benchmark (figures per frame in the counters)
 //   bench_world --screenshot out.png    write one frame as PNG instead
 //               [--night] [--time T]    (T: time of day 0..1, 0.5 noon, 0 the night's) [--title] (title view)
+//               [--msaa N]              (a multisampled frame of N samples instead of the smoothing pass)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct World {
   bool ok = false;
 };
 
-World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
+World MakeWorld(bool night, bool title, float timeOfDay = -1.0f, int msaaSamples = 0) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   World w;
@@ -51,6 +52,7 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
   cfg.height = 720;
   cfg.vsync = false;
   cfg.maxFps = 0;
+  cfg.msaaSamples = msaaSamples;  // 0: the smoothing pass instead
   w.app = std::make_unique<eng::Application>(cfg);
   eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
   if (!w.app->Init()) return w;
@@ -88,7 +90,7 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f) {
 // Late-game frames drawn and read back (which waits for each to finish); `redrawShadows` draws
 // the shadow map again every frame.
 void RunLateGameFrames(benchmark::State& state, bool redrawShadows) {
-  World w = MakeWorld(false, false);
+  World w = MakeWorld(false, false, -1.0f, static_cast<int>(state.range(0)));
   if (!w.ok) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -114,12 +116,13 @@ void RunLateGameFrames(benchmark::State& state, bool redrawShadows) {
 }
 
 void BM_LateGameFrame(benchmark::State& state) { RunLateGameFrames(state, false); }
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The argument: samples of a multisampled frame (0: the smoothing pass, as the game draws).
+BENCHMARK(BM_LateGameFrame)->ArgName("msaa")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The worst frame: the shadow map drawn again every time (the sun moved a step, a building
 // changed, the view moved).
 void BM_LateGameFrameShadowRedrawn(benchmark::State& state) { RunLateGameFrames(state, true); }
-BENCHMARK(BM_LateGameFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LateGameFrameShadowRedrawn)->ArgName("msaa")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
   std::string shot;
   bool night = false, title = false;
   float timeOfDay = -1.0f;
+  int msaa = 0;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
       night = true;
     } else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) {
       timeOfDay = static_cast<float>(std::atof(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--msaa") && i + 1 < argc) {
+      msaa = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--title")) {
       title = true;
     } else {
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!shot.empty()) {
-    World w = MakeWorld(night, title, timeOfDay);
+    World w = MakeWorld(night, title, timeOfDay, msaa);
     if (!w.ok) return 1;
     for (int i = 0; i < 3; ++i) w.app->Step();
     bool ok = w.app->SaveScreenshotNow(shot);

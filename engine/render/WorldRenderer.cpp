@@ -41,11 +41,14 @@ layout(location = 8) in vec4 iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
 out vec4 vShadow;
 out vec3 vWorld;
+out float vFog;
 void main() {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
   vec4 w = M * vec4(aPos, 1.0);
@@ -62,6 +65,8 @@ void main() {
   vColor = aColor * iColor;
   vEmissive = iEmissive.rgb;
   vShadow = uLightViewProj * w;
+  // Fog over distance, per corner: the world's faces are small against the fog's depth.
+  vFog = smoothstep(uFog.x, uFog.y, length(w.xyz - uCamPos)) * 0.9;
   gl_Position = uViewProj * w;
 }
 )";
@@ -74,6 +79,7 @@ in vec4 vColor;
 in vec3 vEmissive;
 in vec4 vShadow;
 in vec3 vWorld;
+in float vFog;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
@@ -83,7 +89,6 @@ uniform float uShadowSoft;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uTime;
 out vec4 fragColor;
 
@@ -91,12 +96,18 @@ float ShadowAt(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-  // Two filtered lookups either side on a diagonal (each compares and blends a 2x2 texel
-  // block): soft edges at half the cost of a 3x3 area. Under a dim light (the moon) they spread
-  // further apart, for the wider penumbra of a low, soft light.
-  float o = uShadowTexel * mix(0.5, 2.0, uShadowSoft);
+  // Under a dimming light (dusk, the moon): two filtered lookups either side on a diagonal (each
+  // compares and blends a 2x2 texel block), spreading further apart as the light dims, for the
+  // wider penumbra of a low, soft light.
   float z = p.z - bias * (1.0 + uShadowSoft);
+#ifdef SOFT_SHADOWS
+  float o = uShadowTexel * mix(0.5, 2.0, uShadowSoft);
   return 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)));
+#else
+  // Under a bright sun one filtered lookup (a 2x2 texel blend) is edge enough, and each lookup
+  // is a large part of a pixel's cost in a software rasteriser.
+  return texture(uShadowMap, vec3(p.xy, z));
+#endif
 }
 
 void main() {
@@ -126,9 +137,7 @@ void main() {
     alpha = mix(alpha, 1.0, fres * 0.6);
   }
 #endif
-  float d = length(vWorld - uCamPos);
-  float f = smoothstep(uFog.x, uFog.y, d);
-  col = mix(col, uFogColor, f * 0.9);
+  col = mix(col, uFogColor, vFog);
   // keep bright sand and gold from clipping harshly
   col = col / (1.0 + max(col - 0.9, 0.0) * 0.6);
   fragColor = vec4(col, alpha);
@@ -269,10 +278,12 @@ bool BoxVisible(const glm::vec4 planes[6], const glm::vec3& c, const glm::vec3& 
 
 struct WorldRenderer::Impl {
   bool ready = false;
-  // The world shader in four builds (water or not, shadows or not): the software rasteriser
-  // runs both sides of a branch, so code a surface does not need is compiled out instead.
-  static constexpr int kVariants = 4;
-  static int Variant(bool water, bool shadows) { return (water ? 1 : 0) | (shadows ? 2 : 0); }
+  // The world shader in six builds (water or not; no shadows, sharp or soft ones): the software
+  // rasteriser runs both sides of a branch, so code a surface does not need is compiled out.
+  static constexpr int kVariants = 8;
+  static int Variant(bool water, bool shadows, bool soft) {
+    return (water ? 1 : 0) | (shadows ? 2 : 0) | (shadows && soft ? 4 : 0);
+  }
   GLuint mainProgs[kVariants] = {};
   GLuint depthProg = 0, skyProg = 0;
   GLuint skyVao = 0;
@@ -306,9 +317,11 @@ struct WorldRenderer::Impl {
 
   void Init(int shadowMapSize) {
     for (int v = 0; v < kVariants; ++v) {
+      if ((v & 4) && !(v & 2)) continue;  // soft shadows without shadows: never used
       std::string defines = "#version 300 es\n";
       if (v & 1) defines += "#define WATER 1\n";
       if (v & 2) defines += "#define SHADOWS 1\n";
+      if (v & 4) defines += "#define SOFT_SHADOWS 1\n";
       const std::string vs = defines + (std::strchr(kMainVs, '\n') + 1);
       const std::string fs = defines + (std::strchr(kMainFs, '\n') + 1);
       mainProgs[v] = LinkShaderProgram(vs.c_str(), fs.c_str(), "world shader");
@@ -603,6 +616,7 @@ void WorldRenderer::Render(int width, int height) {
   glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 500.0f);
   glm::mat4 lightViewProj = lightProj * lightView;
   bool useShadow = shadows && shadowStrength > 0.0f && lightDir.y < -0.02f;
+  const bool softShadow = shadowSoft > 0.0f;
 
   // Gather and cull.
   glm::vec4 camPlanes[6], lightPlanes[6];
@@ -637,7 +651,7 @@ void WorldRenderer::Render(int width, int height) {
         fb->second.first = glm::min(fb->second.first, wc - we);
         fb->second.second = glm::max(fb->second.second, wc + we);
       }
-    } else if (BoxVisible(lightPlanes, wc, we)) {
+    } else if (we.y >= flatCasterHeight && BoxVisible(lightPlanes, wc, we)) {
       I.casters.push_back(Item{gm, &r->material, world, key & 2u, 0.0f});
       casterHash.Add(gm);
       casterHash.Add(world);
@@ -760,7 +774,7 @@ void WorldRenderer::Render(int width, int height) {
   glClear(GL_DEPTH_BUFFER_BIT);
   float now = static_cast<float>(Time::time);
   for (bool water : {false, true}) {
-    const int v = Impl::Variant(water, useShadow);
+    const int v = Impl::Variant(water, useShadow, softShadow);
     const Impl::MainUniforms& u = I.u[v];
     glUseProgram(I.mainProgs[v]);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -801,7 +815,7 @@ void WorldRenderer::Render(int width, int height) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
       }
-      glUseProgram(I.mainProgs[Impl::Variant((it.key & 4u) != 0, useShadow)]);
+      glUseProgram(I.mainProgs[Impl::Variant((it.key & 4u) != 0, useShadow, softShadow)]);
       lastKey = it.key;
     }
     glBindVertexArray(it.mesh->vao);

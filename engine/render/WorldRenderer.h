@@ -41,6 +41,10 @@ class WorldRenderer final : public Renderer {
   // The shadow map is kept until the world's shadow casters move, the view's shadow box moves or
   // the sun turns by more than this many degrees.
   float sunStepDegrees = 0.25f;
+  // Pieces flatter than this (half their height, in world units) cast no shadow: the ground,
+  // roads and fields only receive shadows, and covering the whole map with them is most of the
+  // shadow pass's pixels.
+  float flatCasterHeight = 0.05f;
   // Draws the shadow map again on the next frame (benchmarks measure the worst frame with it).
   void InvalidateShadows();
 

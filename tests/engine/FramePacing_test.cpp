@@ -77,6 +77,41 @@ TEST(FramePacerTest, TextAloneDrawsTheInterfaceOnly) {
   EXPECT_EQ(pacer.Decide(1.6), F::Full);
 }
 
+// A long stillness slows whole frames further (or stops them); asked-for frames still come, and
+// the first change brings full rate back on that very frame.
+TEST(FramePacerTest, LongStillnessRestsAndAnyChangeEndsTheRest) {
+  using F = eng::FramePacer::Frame;
+  struct Case {
+    double restFps;
+    int restFrames;  // whole frames over the ten seconds of rest
+  };
+  for (Case c : {Case{0.2, 2}, Case{0.0, 0}}) {
+    SCOPED_TRACE(c.restFps);
+    eng::FramePacer pacer(1.0, 0.5);
+    pacer.SetRest(5.0, c.restFps);
+    pacer.KeepFullRate();
+    auto count = [&](int from, int to) {  // whole frames over frames from..to-1 at 60 a second
+      int full = 0;
+      for (int i = from; i < to; ++i) full += pacer.Decide(i / 60.0) == F::Full;
+      return full;
+    };
+    EXPECT_EQ(count(0, 30), 30);   // the change and its hold
+    EXPECT_EQ(count(30, 330), 5);  // five seconds at the idle rate
+    EXPECT_FALSE(pacer.resting());
+    EXPECT_EQ(count(330, 930), c.restFrames);
+    EXPECT_TRUE(pacer.resting());
+    pacer.RequestOverlayRedraw();
+    EXPECT_EQ(pacer.Decide(930 / 60.0), F::Overlay);
+    pacer.RequestRedraw();
+    EXPECT_EQ(pacer.Decide(931 / 60.0), F::Full);
+    EXPECT_TRUE(pacer.resting());
+    pacer.KeepFullRate();
+    EXPECT_EQ(pacer.Decide(932 / 60.0), F::Full);
+    EXPECT_FALSE(pacer.resting());
+    EXPECT_EQ(count(933, 962), 29);
+  }
+}
+
 TEST(FramePacingTest, StillLoopDrawsAtTheIdleRateWhileLogicRunsEveryFrame) {
   PacedLoop loop;
   eng::GameObject* go = eng::GameObject::Create("counter");
@@ -130,6 +165,22 @@ TEST(FramePacingTest, ChangedTextIsDrawnOnTheNextFrame) {
   EXPECT_EQ(drawnAfter, 1);
   // The same text again changes nothing.
   EXPECT_LE(loop.Run(10, [&](int) { text->SetText("1.01A"); }), 1);
+}
+
+// The still figure of the quit report counts only frames drawn at the idle rate: none while
+// something keeps full rate, and some once the loop is still.
+TEST(FramePacingTest, StillFigureCountsOnlyStillFrames) {
+  PacedLoop loop;
+  loop.Run(60, [&](int) { loop.app->KeepFullRate(); });
+  EXPECT_EQ(loop.app->stillSeconds(), 0.0);
+  EXPECT_EQ(loop.app->stillCpuSeconds(), 0.0);
+  loop.Run(120);
+  EXPECT_GT(loop.app->stillSeconds(), 0.0);
+  EXPECT_GE(loop.app->stillCpuSeconds(), 0.0);
+  const double still = loop.app->stillSeconds();
+  loop.Run(30, [&](int) { loop.app->KeepFullRate(); });
+  EXPECT_EQ(loop.app->stillSeconds(), still);
+  EXPECT_GT(eng::Application::PeakResidentMiB(), 1.0);
 }
 
 TEST(FramePacingTest, HeadlessAndUnpacedLoopsDrawEveryFrame) {

@@ -96,33 +96,38 @@ void main() { c = vec4(1.0); })",
   }
 };
 
-// Pixels neither black nor white: the edge's coverage blended in by multisampling.
+// Pixels neither black nor white: the edge blended in by multisampling or the smoothing pass.
 int EdgePixels(const std::vector<uint8_t>& rgba) {
   int n = 0;
   for (std::size_t i = 0; i < rgba.size(); i += 4) n += rgba[i] > 8 && rgba[i] < 247;
   return n;
 }
 
-TEST(ScreenshotTest, MultisampledFrameIsResolvedBeforeReadBack) {
+// Smoothed edges, multisampled or by the pass over the finished frame, are there in the frame read
+// back after it was presented and in the one read in the middle of a frame.
+TEST(ScreenshotTest, SmoothedFrameIsResolvedBeforeReadBack) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   eng::Log::SetConsole(false);
   struct Case {
     int asked;
+    bool smoothPass;
     bool smooth;
   };
-  for (Case c : {Case{4, true}, Case{0, false}}) {
-    SCOPED_TRACE(c.asked);
+  for (Case c : {Case{4, true, true}, Case{0, true, true}, Case{0, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.asked << " samples, pass " << c.smoothPass);
     eng::AppConfig config;
     config.video = eng::AppConfig::Video::Offscreen;
     config.width = 96;
     config.height = 64;
     config.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
     config.msaaSamples = c.asked;
+    config.smoothEdges = c.smoothPass;
     eng::Application app(config);
     if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
     if (c.asked && app.msaaSamples() == 0) GTEST_SKIP() << "the driver offers no multisampled framebuffer";
     EXPECT_EQ(app.msaaSamples(), c.asked);
+    EXPECT_EQ(app.smoothsEdges(), c.smoothPass && c.asked == 0);
     TriangleRenderer tri;
     app.AddRenderer(&tri);
     app.Step();

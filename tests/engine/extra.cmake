@@ -41,6 +41,16 @@ if(TARGET sandreach)
     LABELS "engine"
     TIMEOUT 60
     ENVIRONMENT "LC_ALL=ko_KR.UTF-8;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
+  # A windowed run (SDL's offscreen driver standing in for the display) left alone: past the title
+  # it goes still, draws only some of its frames, and reports at quit its frames, its CPU share
+  # over the still periods and its peak memory (the figures bench/idle/idle_figures.sh reads).
+  add_test(NAME engine.SandreachWindowedRunGoesStill
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && \"$2\" \"$1/settings.db\" --tutorial-clear && \"$0\" --fail-on-error-log --seconds 10 --settings \"$1/settings.db\" > \"$1/run.log\" 2>&1; rc=$?; l=\"$1/sandreach.log\"; cat \"$l\"; [ $rc -eq 0 ] && grep -q 'edges smoothed' \"$l\" && grep -q 'still CPU: .* % of one core over' \"$l\" && grep -q 'peak resident memory: .* MiB' \"$l\" && grep -o 'frames drawn: [0-9]* of [0-9]*' \"$l\" | awk '{ exit !($3 * 2 < $5) }'"
+            $<TARGET_FILE:sandreach> ${_eng_run_dir}/windowed $<TARGET_FILE:record_fixture>)
+  set_tests_properties(engine.SandreachWindowedRunGoesStill PROPERTIES
+    LABELS "engine"
+    TIMEOUT 90
+    ENVIRONMENT "LC_ALL=en_US.UTF-8;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;SANDREACH_DATA=${PROJECT_SOURCE_DIR}/data")
   # frame_check itself: a black frame, a one-colour frame and the title card taken for the map are
   # refused; the reference shots of the title and the map pass.
   add_test(NAME engine.FrameCheckRefusesFlatFrames
