@@ -72,6 +72,9 @@ World MakeWorld(bool night, bool title, float timeOfDay = -1.0f, int msaaSamples
       d->CheckDayNight(true);
       night = d->CurrentDayNightState == DayNightState::Night;
     }
+  // The scene's own starts come first (the pyramid and the ship take the record's state there),
+  // then the late-game picture over them.
+  w.app->Step();
   WorldPreviewOptions opt;
   opt.night = night;
   opt.ingameCamera = !title;
