@@ -11,6 +11,10 @@
 #include <ostream>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Constants_.h"
 #include "core/Pow10.h"
 
@@ -397,6 +401,61 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   }
 }
 
+// The same-sign sum of SumWithCarry for up to 16 groups that all lie in 0..999: the carry rule
+// is then plain base-1000 addition, done eight columns at a time in 16-bit lanes. A column of
+// 1000 or more starts a carry and a column of 999 passes one on, so the carries of all eight
+// come from one integer addition of those two lane masks. g has room for max(ln, rn) groups;
+// false (g to be overwritten) for any other shape.
+[[gnu::always_inline]] inline bool SumDigits(const Ulimf& l, const Ulimf& r, uint32_t carry, Ulimf::GroupList& g) {
+#if defined(__SSE2__)
+  const size_t ln = l.intList.size(), rn = r.intList.size(), n = g.size();
+  if (n < 3 || n > 16) return false;  // one or two groups: the plain loop is quicker
+  // Both lists have room for 16 groups (inline or on the heap), so eight-group loads stay inside
+  // them; the lanes past a list's size are masked off before anything reads them.
+  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const __m128i k999 = _mm_set1_epi16(999), k1000 = _mm_set1_epi16(1000), zero = _mm_setzero_si128();
+  const __m128i bit = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);  // bit 2i of a mask: lane i
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  int32_t* d = g.data();
+  for (size_t k = 0; k < n; k += 8) {
+    const size_t la = ln > k ? std::min<size_t>(ln - k, 8) : 0, lb = rn > k ? std::min<size_t>(rn - k, 8) : 0;
+    auto groups = [](const int32_t* p, size_t count) {
+      const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+      return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
+    };
+    const __m128i ga = groups(a + k, la), gb = groups(b + k, lb);
+    // A group outside 0..999 (a negative one, or one saturated by the packing, reads as a large
+    // unsigned value) leaves something above 999.
+    const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return false;
+    const __m128i sum = _mm_add_epi16(ga, gb);
+    // Two mask bits per lane: lane i's carry in lands on bit 2i, and runs on through the 999s.
+    const uint32_t starts = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(sum, k999))) & 0x5555u;
+    const uint32_t passes = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(sum, k999)));
+    const uint32_t in = ((((starts << 2) | carry) + passes) ^ passes) & 0x15555u;
+    const __m128i cin = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(in)), bit), bit);
+    const __m128i cout = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(in >> 2)), bit), bit);
+    const __m128i digits = _mm_sub_epi16(_mm_sub_epi16(sum, cin), _mm_and_si128(cout, k1000));
+    // Lanes past the top hold 0, and the carry out of the top in the lane above it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi16(digits, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k + 4), _mm_unpackhi_epi16(digits, zero));
+    carry = (in >> (2 * std::min<size_t>(n - k, 8))) & 1;  // out of the block's top column
+  }
+  if (n < g.capacity()) [[likely]] {
+    d[n] = int32_t(carry);  // the new top group, if any, without a branch on the random top carry
+    g.resize_for_overwrite(n + carry);
+  } else if (carry) {
+    g.push_back(1);
+  }
+  return true;
+#else
+  (void)l, (void)r, (void)carry, (void)g;
+  return false;
+#endif
+}
+
 // The sum of two positive amounts (non-zero positive top groups) whose remainders are
 // non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
 // the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
@@ -423,7 +482,7 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   res.remainder = Decimal::FromBits(uint32_t(m), uint32_t(m >> 32), 0, lr.flags());
   g.resize_for_overwrite(n);
   // Positive tops and carries that are never negative leave a non-zero top group: nothing to trim.
-  SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
+  if (!SumDigits(l, r, uint32_t(whole), g)) SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
   return true;
 }
 
@@ -801,7 +860,8 @@ int Ulimf::UnitIndex(std::string_view unit) {
   return index;
 }
 
-Ulimf operator+(const Ulimf& l, const Ulimf& r) { return AddImpl(l, r); }
+// Flattened: the sum is one function, without calls into the list helpers on the way.
+[[gnu::flatten]] Ulimf operator+(const Ulimf& l, const Ulimf& r) { return AddImpl(l, r); }
 Ulimf operator+(const Ulimf& l, const Decimal& r) {
   Ulimf u;
   if (!FromOperand("add", r, u)) return l;
