@@ -401,52 +401,80 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   }
 }
 
-// The same-sign sum of SumWithCarry for up to 16 groups that all lie in 0..999: the carry rule
+#if defined(__SSE2__)
+// Lane masks of the carries: entry m has lane i all ones when bit i of m is set.
+struct CarryLanes {
+  alignas(16) int16_t lanes[256][8];
+  constexpr CarryLanes() : lanes() {
+    for (int m = 0; m < 256; ++m)
+      for (int i = 0; i < 8; ++i) lanes[m][i] = int16_t((m >> i) & 1 ? -1 : 0);
+  }
+};
+constexpr CarryLanes kCarryLanes;
+
+// Eight columns of SumDigits: groups a[0..la) and b[0..lb) (la, lb <= 8, the lists with room
+// for eight groups), the carry in, the digits written to d[0..8) (lanes past the top hold 0, and
+// the carry out of the top in the lane above it). The carry out of column `top`, or -1 when a
+// group lies outside 0..999.
+[[gnu::always_inline]] inline int SumBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, uint32_t carry,
+                                           size_t top, int32_t* d) {
+  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const __m128i k999 = _mm_set1_epi16(999), zero = _mm_setzero_si128();
+  auto groups = [](const int32_t* p, size_t count) {
+    const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+    return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
+  };
+  const __m128i ga = groups(a, la), gb = groups(b, lb);
+  // A group outside 0..999 (a negative one, or one saturated by the packing, reads as a large
+  // unsigned value) leaves something above 999.
+  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return -1;
+  const __m128i sum = _mm_add_epi16(ga, gb);
+  // One bit per column: those that start a carry (low byte), those that pass one on (high byte).
+  const uint32_t masks =
+      uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(sum, k999), _mm_cmpeq_epi16(sum, k999))));
+  const uint32_t passes = masks >> 8;
+  const uint32_t in = ((((masks & 0xFFu) << 1) | carry) + passes) ^ passes;  // bit i: carry into column i
+  const __m128i cin = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
+  const __m128i cout = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu]));
+  const __m128i digits = _mm_sub_epi16(_mm_sub_epi16(sum, cin), _mm_and_si128(cout, _mm_set1_epi16(1000)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+  return int((in >> top) & 1);
+}
+#endif
+
+// The same-sign sum of SumWithCarry for 3 to 16 groups that all lie in 0..999: the carry rule
 // is then plain base-1000 addition, done eight columns at a time in 16-bit lanes. A column of
 // 1000 or more starts a carry and a column of 999 passes one on, so the carries of all eight
-// come from one integer addition of those two lane masks. g has room for max(ln, rn) groups;
+// come from one integer addition of those two column masks. g has room for max(ln, rn) groups;
 // false (g to be overwritten) for any other shape.
 [[gnu::always_inline]] inline bool SumDigits(const Ulimf& l, const Ulimf& r, uint32_t carry, Ulimf::GroupList& g) {
 #if defined(__SSE2__)
   const size_t ln = l.intList.size(), rn = r.intList.size(), n = g.size();
-  if (n < 3 || n > 16) return false;  // one or two groups: the plain loop is quicker
   // Both lists have room for 16 groups (inline or on the heap), so eight-group loads stay inside
   // them; the lanes past a list's size are masked off before anything reads them.
-  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-  const __m128i k999 = _mm_set1_epi16(999), k1000 = _mm_set1_epi16(1000), zero = _mm_setzero_si128();
-  const __m128i bit = _mm_setr_epi16(1, 4, 16, 64, 256, 1024, 4096, 16384);  // bit 2i of a mask: lane i
   const int32_t* a = l.intList.data();
   const int32_t* b = r.intList.data();
   int32_t* d = g.data();
-  for (size_t k = 0; k < n; k += 8) {
-    const size_t la = ln > k ? std::min<size_t>(ln - k, 8) : 0, lb = rn > k ? std::min<size_t>(rn - k, 8) : 0;
-    auto groups = [](const int32_t* p, size_t count) {
-      const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
-      return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
-    };
-    const __m128i ga = groups(a + k, la), gb = groups(b + k, lb);
-    // A group outside 0..999 (a negative one, or one saturated by the packing, reads as a large
-    // unsigned value) leaves something above 999.
-    const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return false;
-    const __m128i sum = _mm_add_epi16(ga, gb);
-    // Two mask bits per lane: lane i's carry in lands on bit 2i, and runs on through the 999s.
-    const uint32_t starts = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(sum, k999))) & 0x5555u;
-    const uint32_t passes = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(sum, k999)));
-    const uint32_t in = ((((starts << 2) | carry) + passes) ^ passes) & 0x15555u;
-    const __m128i cin = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(in)), bit), bit);
-    const __m128i cout = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(int16_t(in >> 2)), bit), bit);
-    const __m128i digits = _mm_sub_epi16(_mm_sub_epi16(sum, cin), _mm_and_si128(cout, k1000));
-    // Lanes past the top hold 0, and the carry out of the top in the lane above it.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi16(digits, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k + 4), _mm_unpackhi_epi16(digits, zero));
-    carry = (in >> (2 * std::min<size_t>(n - k, 8))) & 1;  // out of the block's top column
+  int out;
+  if (n < 3) {
+    return false;  // one or two groups: the column loop is quicker
+  } else if (n <= 8) {
+    out = SumBlock(a, ln, b, rn, carry, n, d);
+  } else if (n <= 16) {
+    out = SumBlock(a, std::min<size_t>(ln, 8), b, std::min<size_t>(rn, 8), carry, 8, d);
+    if (out < 0) return false;
+    out = SumBlock(a + 8, ln > 8 ? ln - 8 : 0, b + 8, rn > 8 ? rn - 8 : 0, uint32_t(out), n - 8, d + 8);
+  } else {
+    return false;
   }
+  if (out < 0) return false;
   if (n < g.capacity()) [[likely]] {
-    d[n] = int32_t(carry);  // the new top group, if any, without a branch on the random top carry
-    g.resize_for_overwrite(n + carry);
-  } else if (carry) {
+    d[n] = out;  // the new top group, if any, without a branch on the random top carry
+    g.resize_for_overwrite(n + size_t(out));
+  } else if (out) {
     g.push_back(1);
   }
   return true;
