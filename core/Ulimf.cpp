@@ -567,12 +567,85 @@ constexpr CarryLanes kCarryLanes;
   return res;
 }
 
+#if defined(__SSE2__)
+// Eight columns of l - r, as SumBlock: groups a[0..la) less b[0..lb), the whole part of the
+// remainders' difference (-1, 0 or 1) added to column 0 and the borrow in taken from it. The
+// rule of a difference that ends positive: a column below 0 takes 1000 and borrows one from the
+// next, so a column below 0 starts a borrow and a column of 0 passes one on. The borrow out of
+// column `top`, or -1 when a group lies outside 0..999.
+[[gnu::always_inline]] inline int DifferenceBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, int whole,
+                                                  uint32_t borrow, size_t top, int32_t* d) {
+  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const __m128i k999 = _mm_set1_epi16(999), zero = _mm_setzero_si128();
+  auto groups = [](const int32_t* p, size_t count) {
+    const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+    return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
+  };
+  const __m128i ga = groups(a, la), gb = groups(b, lb);
+  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return -1;
+  const __m128i diff = _mm_add_epi16(_mm_sub_epi16(ga, gb), _mm_cvtsi32_si128(whole & 0xFFFF));
+  const uint32_t masks =
+      uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(zero, diff), _mm_cmpeq_epi16(diff, zero))));
+  // past the top nothing passes a borrow on
+  const uint32_t passes = (masks >> 8) & ((1u << top) - 1u);
+  const uint32_t in = ((((masks & 0xFFu) << 1) | borrow) + passes) ^ passes;  // bit i: borrow from column i
+  const __m128i bin = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
+  const __m128i bout = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu]));
+  const __m128i digits = _mm_add_epi16(_mm_add_epi16(diff, bin), _mm_and_si128(bout, _mm_set1_epi16(1000)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+  return int((in >> top) & 1);
+}
+#endif
+
+// l - r for two positive amounts of up to 16 groups of 0..999, l the larger by its groups alone
+// (more groups, or a higher top group), and remainders as AddEveryday takes them: what the
+// general sum of l and -r gives, without building -r. False (res to be overwritten) otherwise.
+[[gnu::always_inline]] inline bool MinusEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
+#if defined(__SSE2__)
+  const Decimal& lr = l.remainder;
+  const Decimal& rr = r.remainder;
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
+      lr.flags() > (9u << Decimal::ScaleShift))
+    return false;
+  if (ln == 0 || rn == 0 || ln > 16 || rn > ln) return false;
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  if (b[rn - 1] <= 0 || (ln == rn ? a[ln - 1] <= b[rn - 1] : a[ln - 1] <= 0)) return false;
+  int32_t whole = 0;
+  if (!AddRemaindersFast(lr, -rr, whole, res.remainder)) return false;
+  auto& g = res.intList;
+  g.resize_for_overwrite(ln);
+  int32_t* d = g.data();
+  int out;
+  if (ln <= 8) {
+    out = DifferenceBlock(a, ln, b, rn, whole, 0, ln, d);
+  } else {
+    out = DifferenceBlock(a, 8, b, std::min<size_t>(rn, 8), whole, 0, 8, d);
+    if (out < 0) return false;
+    out = DifferenceBlock(a + 8, ln - 8, b + 8, rn > 8 ? rn - 8 : 0, 0, uint32_t(out), ln - 8, d + 8);
+  }
+  if (out != 0) return false;  // a group out of range (l above r never borrows past its top)
+  TrimHighZeros(g);
+  return true;
+#else
+  (void)l, (void)r, (void)res;
+  return false;
+#endif
+}
+
 Ulimf Negated(const Ulimf& r) {
   Ulimf n = r;
   for (auto& x : n.intList) x = -x;
   n.remainder = -n.remainder;
   return n;
 }
+
+// Every other difference: the sum with r negated, into res.
+[[gnu::noinline]] void MinusGeneral(const Ulimf& l, const Ulimf& r, Ulimf& res) { res = AddImpl(l, Negated(r)); }
 
 // Ulimf(decimal) for an operand: false (and a log line) when it is out of range.
 bool FromOperand(const char* where, const Decimal& v, Ulimf& out) {
@@ -900,7 +973,11 @@ Ulimf operator+(const Decimal& l, const Ulimf& r) {
   if (!FromOperand("add", l, u)) return r;
   return AddImpl(u, r);
 }
-Ulimf operator-(const Ulimf& l, const Ulimf& r) { return AddImpl(l, Negated(r)); }
+[[gnu::flatten]] Ulimf operator-(const Ulimf& l, const Ulimf& r) {
+  Ulimf res;  // the one object returned, so it is built in place
+  if (!MinusEveryday(l, r, res)) MinusGeneral(l, r, res);
+  return res;
+}
 Ulimf operator-(const Ulimf& l, const Decimal& r) {
   Ulimf u;
   if (!FromOperand("minus", r, u)) return l;

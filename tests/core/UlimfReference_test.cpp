@@ -78,6 +78,14 @@ std::optional<Ulimf> AddRef(const Ulimf& l, const Ulimf& r) {
   return res;
 }
 
+// l - r is l plus r with every group and the remainder negated.
+std::optional<Ulimf> MinusRef(const Ulimf& l, const Ulimf& r) {
+  Ulimf n = r;
+  for (auto& g : n.intList) g = -g;
+  n.remainder = -n.remainder;
+  return AddRef(l, n);
+}
+
 // The integer part of a decimal, nullopt when it needs more than 32 bits.
 std::optional<int> Int32Of(const Decimal& d) {
   try {
@@ -199,6 +207,7 @@ TEST(UlimfReference, SumsMatchTheDecimalRulesWhereTheyEnd) {
       continue;
     }
     ASSERT_TRUE(Identical(a + b, *ref)) << a << " + " << b;
+    if (auto diff = MinusRef(a, b)) ASSERT_TRUE(Identical(a - b, *diff)) << a << " - " << b;
   }
   EXPECT_GT(runaway, 0) << "the generator should reach the sums the rules never finish";
 }
@@ -455,7 +464,7 @@ TEST(UlimfReference, EverydayProductsMatchTheRules) {
 }
 
 TEST(UlimfReference, EverydaySumsMatchTheRules) {
-  // Remainders of one scale whose sum stays below 1, is exactly 1, passes 1 or reaches 2;
+  // Sums and differences. Remainders of one scale whose sum stays below 1, is exactly 1, passes 1 or reaches 2;
   // mixed scales and signs; 32-bit and wider digits; carries through 999s; 15 and 16 groups.
   // The groups are summed eight columns at a time: carries that run through a whole block of
   // 999s and over its edge, lengths on both sides of a block edge and of 16, lower groups that
@@ -504,6 +513,7 @@ TEST(UlimfReference, EverydaySumsMatchTheRules) {
           Ulimf a = a0, b = b0;
           a.remainder = ra;
           b.remainder = rb;
+          if (auto diff = MinusRef(a, b)) ASSERT_TRUE(Identical(a - b, *diff)) << a << " - " << b;
           auto ref = AddRef(a, b);
           if (!ref) continue;
           ASSERT_TRUE(Identical(a + b, *ref)) << a << " + " << b;
