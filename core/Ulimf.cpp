@@ -412,35 +412,54 @@ struct CarryLanes {
 };
 constexpr CarryLanes kCarryLanes;
 
+// Eight groups from p as 16-bit lanes, the lanes from count on cleared (count <= 8; the list has
+// room for eight groups there, and nothing reads the lanes past its size before they are cleared).
+[[gnu::always_inline]] inline __m128i LoadGroups(const int32_t* p, size_t count) {
+  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+  return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
+}
+
+// Every lane of both within 0..999: a negative group, or one saturated by the packing, reads as
+// a large unsigned value.
+[[gnu::always_inline]] inline bool GroupsInRange(__m128i ga, __m128i gb) {
+  const __m128i k999 = _mm_set1_epi16(999);
+  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Eight columns with their carries settled, stored as eight groups at d: bit i of `in` is the
+// carry into column i (one more there, 1000 less in column i - 1); for a difference, the borrow
+// from column i (one less there, 1000 more in column i - 1).
+template <bool Borrow>
+[[gnu::always_inline]] inline void StoreSettled(__m128i columns, uint32_t in, int32_t* d) {
+  // all ones (-1) in the lanes the bit names
+  const __m128i into = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
+  const __m128i out = _mm_and_si128(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu])), _mm_set1_epi16(1000));
+  const __m128i digits =
+      Borrow ? _mm_add_epi16(_mm_add_epi16(columns, into), out) : _mm_sub_epi16(_mm_sub_epi16(columns, into), out);
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+}
+
 // Eight columns of SumDigits: groups a[0..la) and b[0..lb) (la, lb <= 8, the lists with room
 // for eight groups), the carry in, the digits written to d[0..8) (lanes past the top hold 0, and
 // the carry out of the top in the lane above it). The carry out of column `top`, or -1 when a
 // group lies outside 0..999.
 [[gnu::always_inline]] inline int SumBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, uint32_t carry,
                                            size_t top, int32_t* d) {
-  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-  const __m128i k999 = _mm_set1_epi16(999), zero = _mm_setzero_si128();
-  auto groups = [](const int32_t* p, size_t count) {
-    const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
-    return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
-  };
-  const __m128i ga = groups(a, la), gb = groups(b, lb);
-  // A group outside 0..999 (a negative one, or one saturated by the packing, reads as a large
-  // unsigned value) leaves something above 999.
-  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return -1;
-  const __m128i sum = _mm_add_epi16(ga, gb);
+  const __m128i ga = LoadGroups(a, la), gb = LoadGroups(b, lb);
+  if (!GroupsInRange(ga, gb)) return -1;
+  const __m128i sum = _mm_add_epi16(ga, gb), k999 = _mm_set1_epi16(999);
   // One bit per column: those that start a carry (low byte), those that pass one on (high byte).
   const uint32_t masks =
       uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(sum, k999), _mm_cmpeq_epi16(sum, k999))));
   const uint32_t passes = masks >> 8;
   const uint32_t in = ((((masks & 0xFFu) << 1) | carry) + passes) ^ passes;  // bit i: carry into column i
-  const __m128i cin = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
-  const __m128i cout = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu]));
-  const __m128i digits = _mm_sub_epi16(_mm_sub_epi16(sum, cin), _mm_and_si128(cout, _mm_set1_epi16(1000)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+  StoreSettled<false>(sum, in, d);
   return int((in >> top) & 1);
 }
 #endif
@@ -575,27 +594,16 @@ constexpr CarryLanes kCarryLanes;
 // column `top`, or -1 when a group lies outside 0..999.
 [[gnu::always_inline]] inline int DifferenceBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, int whole,
                                                   uint32_t borrow, size_t top, int32_t* d) {
-  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-  const __m128i k999 = _mm_set1_epi16(999), zero = _mm_setzero_si128();
-  auto groups = [](const int32_t* p, size_t count) {
-    const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
-    return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
-  };
-  const __m128i ga = groups(a, la), gb = groups(b, lb);
-  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) return -1;
+  const __m128i ga = LoadGroups(a, la), gb = LoadGroups(b, lb);
+  if (!GroupsInRange(ga, gb)) return -1;
   const __m128i diff = _mm_add_epi16(_mm_sub_epi16(ga, gb), _mm_cvtsi32_si128(whole & 0xFFFF));
+  const __m128i zero = _mm_setzero_si128();
   const uint32_t masks =
       uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(zero, diff), _mm_cmpeq_epi16(diff, zero))));
   // past the top nothing passes a borrow on
   const uint32_t passes = (masks >> 8) & ((1u << top) - 1u);
   const uint32_t in = ((((masks & 0xFFu) << 1) | borrow) + passes) ^ passes;  // bit i: borrow from column i
-  const __m128i bin = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
-  const __m128i bout = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu]));
-  const __m128i digits = _mm_add_epi16(_mm_add_epi16(diff, bin), _mm_and_si128(bout, _mm_set1_epi16(1000)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+  StoreSettled<true>(diff, in, d);
   return int((in >> top) & 1);
 }
 #endif
