@@ -706,8 +706,16 @@ template <int S>
   if constexpr (S <= 3) {
     // The share is x * F with F = f * 1000 whole, so two columns are x[i] * t + x[i + 1] * (1000 t
     // + F) + x[i + 2] * 1000 F: three products, no division, nothing stored in between.
-    for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
-    if (outside) return false;  // the general path overwrites out
+#if defined(__SSE2__)
+    if (n >= 3 && n <= 16) {  // one or two groups: the loop is quicker
+      if (!GroupsInRange(LoadGroups(xs, std::min<size_t>(n, 8)), LoadGroups(xs + 8, n > 8 ? n - 8 : 0)))
+        return false;  // the general path overwrites out
+    } else
+#endif
+    {
+      for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
+      if (outside) return false;  // the general path overwrites out
+    }
     const uint32_t tt = uint32_t(t), f = uint32_t(fm) * uint32_t(1000 / p10);
     const uint32_t pair = 1000u * tt + f, next = 1000u * f;
     auto digits = [&](uint32_t acc) {

@@ -331,6 +331,9 @@ std::vector<Ulimf> EdgeNumbers() {
       Make({500, -1}),
       Make({-500, 1}),
       Make({0, 1000}),
+      // groups out of range past the first eight, where the range check takes a second block
+      Make({1, 2, 3, 4, 5, 6, 7, 8, 1000, 1}),
+      Make({999, 999, 999, 999, 999, 999, 999, 999, -1, 1}),
       Make({7}, Decimal(1) / Decimal(3)),
       Make({7}, Decimal(2) / Decimal(3)),
       Make({-7}, Decimal(-2) / Decimal(3)),
