@@ -11,6 +11,10 @@
 #include <ostream>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Constants_.h"
 #include "core/Pow10.h"
 
@@ -397,6 +401,108 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   }
 }
 
+#if defined(__SSE2__)
+// Lane masks of the carries: entry m has lane i all ones when bit i of m is set.
+struct CarryLanes {
+  alignas(16) int16_t lanes[256][8];
+  constexpr CarryLanes() : lanes() {
+    for (int m = 0; m < 256; ++m)
+      for (int i = 0; i < 8; ++i) lanes[m][i] = int16_t((m >> i) & 1 ? -1 : 0);
+  }
+};
+constexpr CarryLanes kCarryLanes;
+
+// Eight groups from p as 16-bit lanes, the lanes from count on cleared (count <= 8; the list has
+// room for eight groups there, and nothing reads the lanes past its size before they are cleared).
+[[gnu::always_inline]] inline __m128i LoadGroups(const int32_t* p, size_t count) {
+  static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const __m128i packed = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+  return _mm_and_si128(packed, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - count)));
+}
+
+// Every lane of both within 0..999: a negative group, or one saturated by the packing, reads as
+// a large unsigned value.
+[[gnu::always_inline]] inline bool GroupsInRange(__m128i ga, __m128i gb) {
+  const __m128i k999 = _mm_set1_epi16(999);
+  const __m128i over = _mm_or_si128(_mm_subs_epu16(ga, k999), _mm_subs_epu16(gb, k999));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Eight columns with their carries settled, stored as eight groups at d: bit i of `in` is the
+// carry into column i (one more there, 1000 less in column i - 1); for a difference, the borrow
+// from column i (one less there, 1000 more in column i - 1).
+template <bool Borrow>
+[[gnu::always_inline]] inline void StoreSettled(__m128i columns, uint32_t in, int32_t* d) {
+  // all ones (-1) in the lanes the bit names
+  const __m128i into = _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[in & 0xFFu]));
+  const __m128i out = _mm_and_si128(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kCarryLanes.lanes[(in >> 1) & 0xFFu])), _mm_set1_epi16(1000));
+  const __m128i digits =
+      Borrow ? _mm_add_epi16(_mm_add_epi16(columns, into), out) : _mm_sub_epi16(_mm_sub_epi16(columns, into), out);
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
+}
+
+// Eight columns of SumDigits: groups a[0..la) and b[0..lb) (la, lb <= 8, the lists with room
+// for eight groups), the carry in, the digits written to d[0..8) (lanes past the top hold 0, and
+// the carry out of the top in the lane above it). The carry out of column `top`, or -1 when a
+// group lies outside 0..999.
+[[gnu::always_inline]] inline int SumBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, uint32_t carry,
+                                           size_t top, int32_t* d) {
+  const __m128i ga = LoadGroups(a, la), gb = LoadGroups(b, lb);
+  if (!GroupsInRange(ga, gb)) return -1;
+  const __m128i sum = _mm_add_epi16(ga, gb), k999 = _mm_set1_epi16(999);
+  // One bit per column: those that start a carry (low byte), those that pass one on (high byte).
+  const uint32_t masks =
+      uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(sum, k999), _mm_cmpeq_epi16(sum, k999))));
+  const uint32_t passes = masks >> 8;
+  const uint32_t in = ((((masks & 0xFFu) << 1) | carry) + passes) ^ passes;  // bit i: carry into column i
+  StoreSettled<false>(sum, in, d);
+  return int((in >> top) & 1);
+}
+#endif
+
+// The same-sign sum of SumWithCarry for 3 to 16 groups that all lie in 0..999: the carry rule
+// is then plain base-1000 addition, done eight columns at a time in 16-bit lanes. A column of
+// 1000 or more starts a carry and a column of 999 passes one on, so the carries of all eight
+// come from one integer addition of those two column masks. g has room for max(ln, rn) groups;
+// false (g to be overwritten) for any other shape.
+[[gnu::always_inline]] inline bool SumDigits(const Ulimf& l, const Ulimf& r, uint32_t carry, Ulimf::GroupList& g) {
+#if defined(__SSE2__)
+  const size_t ln = l.intList.size(), rn = r.intList.size(), n = g.size();
+  // Both lists have room for 16 groups (inline or on the heap), so eight-group loads stay inside
+  // them; the lanes past a list's size are masked off before anything reads them.
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  int32_t* d = g.data();
+  int out;
+  if (n < 3) {
+    return false;  // one or two groups: the column loop is quicker
+  } else if (n <= 8) {
+    out = SumBlock(a, ln, b, rn, carry, n, d);
+  } else if (n <= 16) {
+    out = SumBlock(a, std::min<size_t>(ln, 8), b, std::min<size_t>(rn, 8), carry, 8, d);
+    if (out < 0) return false;
+    out = SumBlock(a + 8, ln > 8 ? ln - 8 : 0, b + 8, rn > 8 ? rn - 8 : 0, uint32_t(out), n - 8, d + 8);
+  } else {
+    return false;
+  }
+  if (out < 0) return false;
+  if (n < g.capacity()) [[likely]] {
+    d[n] = out;  // the new top group, if any, without a branch on the random top carry
+    g.resize_for_overwrite(n + size_t(out));
+  } else if (out) {
+    g.push_back(1);
+  }
+  return true;
+#else
+  (void)l, (void)r, (void)carry, (void)g;
+  return false;
+#endif
+}
+
 // The sum of two positive amounts (non-zero positive top groups) whose remainders are
 // non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
 // the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
@@ -423,7 +529,7 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   res.remainder = Decimal::FromBits(uint32_t(m), uint32_t(m >> 32), 0, lr.flags());
   g.resize_for_overwrite(n);
   // Positive tops and carries that are never negative leave a non-zero top group: nothing to trim.
-  SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
+  if (!SumDigits(l, r, uint32_t(whole), g)) SumWithCarry(l, r, whole, g, [](int32_t v) { return v >= kRange; });
   return true;
 }
 
@@ -480,12 +586,74 @@ inline void SumWithCarry(const Ulimf& l, const Ulimf& r, int32_t carry, Ulimf::G
   return res;
 }
 
+#if defined(__SSE2__)
+// Eight columns of l - r, as SumBlock: groups a[0..la) less b[0..lb), the whole part of the
+// remainders' difference (-1, 0 or 1) added to column 0 and the borrow in taken from it. The
+// rule of a difference that ends positive: a column below 0 takes 1000 and borrows one from the
+// next, so a column below 0 starts a borrow and a column of 0 passes one on. The borrow out of
+// column `top`, or -1 when a group lies outside 0..999.
+[[gnu::always_inline]] inline int DifferenceBlock(const int32_t* a, size_t la, const int32_t* b, size_t lb, int whole,
+                                                  uint32_t borrow, size_t top, int32_t* d) {
+  const __m128i ga = LoadGroups(a, la), gb = LoadGroups(b, lb);
+  if (!GroupsInRange(ga, gb)) return -1;
+  const __m128i diff = _mm_add_epi16(_mm_sub_epi16(ga, gb), _mm_cvtsi32_si128(whole & 0xFFFF));
+  const __m128i zero = _mm_setzero_si128();
+  const uint32_t masks =
+      uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(zero, diff), _mm_cmpeq_epi16(diff, zero))));
+  // past the top nothing passes a borrow on
+  const uint32_t passes = (masks >> 8) & ((1u << top) - 1u);
+  const uint32_t in = ((((masks & 0xFFu) << 1) | borrow) + passes) ^ passes;  // bit i: borrow from column i
+  StoreSettled<true>(diff, in, d);
+  return int((in >> top) & 1);
+}
+#endif
+
+// l - r for two positive amounts of up to 16 groups of 0..999, l the larger by its groups alone
+// (more groups, or a higher top group), and remainders as AddEveryday takes them: what the
+// general sum of l and -r gives, without building -r. False (res to be overwritten) otherwise.
+[[gnu::always_inline]] inline bool MinusEveryday(const Ulimf& l, const Ulimf& r, Ulimf& res) {
+#if defined(__SSE2__)
+  const Decimal& lr = l.remainder;
+  const Decimal& rr = r.remainder;
+  const size_t ln = l.intList.size(), rn = r.intList.size();
+  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
+      lr.flags() > (9u << Decimal::ScaleShift))
+    return false;
+  if (ln == 0 || rn == 0 || ln > 16 || rn > ln) return false;
+  const int32_t* a = l.intList.data();
+  const int32_t* b = r.intList.data();
+  if (b[rn - 1] <= 0 || (ln == rn ? a[ln - 1] <= b[rn - 1] : a[ln - 1] <= 0)) return false;
+  int32_t whole = 0;
+  if (!AddRemaindersFast(lr, -rr, whole, res.remainder)) return false;
+  auto& g = res.intList;
+  g.resize_for_overwrite(ln);
+  int32_t* d = g.data();
+  int out;
+  if (ln <= 8) {
+    out = DifferenceBlock(a, ln, b, rn, whole, 0, ln, d);
+  } else {
+    out = DifferenceBlock(a, 8, b, std::min<size_t>(rn, 8), whole, 0, 8, d);
+    if (out < 0) return false;
+    out = DifferenceBlock(a + 8, ln - 8, b + 8, rn > 8 ? rn - 8 : 0, 0, uint32_t(out), ln - 8, d + 8);
+  }
+  if (out != 0) return false;  // a group out of range (l above r never borrows past its top)
+  TrimHighZeros(g);
+  return true;
+#else
+  (void)l, (void)r, (void)res;
+  return false;
+#endif
+}
+
 Ulimf Negated(const Ulimf& r) {
   Ulimf n = r;
   for (auto& x : n.intList) x = -x;
   n.remainder = -n.remainder;
   return n;
 }
+
+// Every other difference: the sum with r negated, into res.
+[[gnu::noinline]] void MinusGeneral(const Ulimf& l, const Ulimf& r, Ulimf& res) { res = AddImpl(l, Negated(r)); }
 
 // Ulimf(decimal) for an operand: false (and a log line) when it is out of range.
 bool FromOperand(const char* where, const Decimal& v, Ulimf& out) {
@@ -538,8 +706,16 @@ template <int S>
   if constexpr (S <= 3) {
     // The share is x * F with F = f * 1000 whole, so two columns are x[i] * t + x[i + 1] * (1000 t
     // + F) + x[i + 2] * 1000 F: three products, no division, nothing stored in between.
-    for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
-    if (outside) return false;  // the general path overwrites out
+#if defined(__SSE2__)
+    if (n >= 3 && n <= 16) {  // one or two groups: the loop is quicker
+      if (!GroupsInRange(LoadGroups(xs, std::min<size_t>(n, 8)), LoadGroups(xs + 8, n > 8 ? n - 8 : 0)))
+        return false;  // the general path overwrites out
+    } else
+#endif
+    {
+      for (size_t k = 0; k < n; ++k) outside |= uint32_t(uint32_t(xs[k]) > 999u);
+      if (outside) return false;  // the general path overwrites out
+    }
     const uint32_t tt = uint32_t(t), f = uint32_t(fm) * uint32_t(1000 / p10);
     const uint32_t pair = 1000u * tt + f, next = 1000u * f;
     auto digits = [&](uint32_t acc) {
@@ -801,7 +977,8 @@ int Ulimf::UnitIndex(std::string_view unit) {
   return index;
 }
 
-Ulimf operator+(const Ulimf& l, const Ulimf& r) { return AddImpl(l, r); }
+// Flattened: the sum is one function, without calls into the list helpers on the way.
+[[gnu::flatten]] Ulimf operator+(const Ulimf& l, const Ulimf& r) { return AddImpl(l, r); }
 Ulimf operator+(const Ulimf& l, const Decimal& r) {
   Ulimf u;
   if (!FromOperand("add", r, u)) return l;
@@ -812,7 +989,11 @@ Ulimf operator+(const Decimal& l, const Ulimf& r) {
   if (!FromOperand("add", l, u)) return r;
   return AddImpl(u, r);
 }
-Ulimf operator-(const Ulimf& l, const Ulimf& r) { return AddImpl(l, Negated(r)); }
+[[gnu::flatten]] Ulimf operator-(const Ulimf& l, const Ulimf& r) {
+  Ulimf res;  // the one object returned, so it is built in place
+  if (!MinusEveryday(l, r, res)) MinusGeneral(l, r, res);
+  return res;
+}
 Ulimf operator-(const Ulimf& l, const Decimal& r) {
   Ulimf u;
   if (!FromOperand("minus", r, u)) return l;

@@ -48,6 +48,18 @@ void BM_Add(benchmark::State& state) {
   Allocs(state, before);
 }
 
+// A village's pay each second: the gold held, plus an income two groups shorter.
+void BM_AddIncome(benchmark::State& state) {
+  const int groups = int(state.range(0));
+  const Ulimf gold = Amount(groups, 9), income = Amount(groups > 2 ? groups - 2 : 1, 10);
+  long before = g_allocs.load();
+  for (auto _ : state) {
+    Ulimf paid = gold + income;  // a fresh sum each time, so the held amount keeps its size
+    benchmark::DoNotOptimize(paid);
+  }
+  Allocs(state, before);
+}
+
 void BM_Minus(benchmark::State& state) {
   Ulimf a = Amount(int(state.range(0)), 3), b = Amount(int(state.range(0)) - 1 > 0 ? int(state.range(0)) - 1 : 1, 4);
   long before = g_allocs.load();
@@ -94,6 +106,7 @@ void BM_ToString(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Add)->Arg(1)->Arg(5)->Arg(12);
+BENCHMARK(BM_AddIncome)->Arg(5)->Arg(12);
 BENCHMARK(BM_Minus)->Arg(1)->Arg(5)->Arg(12);
 BENCHMARK(BM_MultiplyDecimal)->Arg(1)->Arg(5)->Arg(12);
 BENCHMARK(BM_Compare)->Arg(1)->Arg(5)->Arg(12);

@@ -78,6 +78,14 @@ std::optional<Ulimf> AddRef(const Ulimf& l, const Ulimf& r) {
   return res;
 }
 
+// l - r is l plus r with every group and the remainder negated.
+std::optional<Ulimf> MinusRef(const Ulimf& l, const Ulimf& r) {
+  Ulimf n = r;
+  for (auto& g : n.intList) g = -g;
+  n.remainder = -n.remainder;
+  return AddRef(l, n);
+}
+
 // The integer part of a decimal, nullopt when it needs more than 32 bits.
 std::optional<int> Int32Of(const Decimal& d) {
   try {
@@ -199,6 +207,7 @@ TEST(UlimfReference, SumsMatchTheDecimalRulesWhereTheyEnd) {
       continue;
     }
     ASSERT_TRUE(Identical(a + b, *ref)) << a << " + " << b;
+    if (auto diff = MinusRef(a, b)) ASSERT_TRUE(Identical(a - b, *diff)) << a << " - " << b;
   }
   EXPECT_GT(runaway, 0) << "the generator should reach the sums the rules never finish";
 }
@@ -322,6 +331,9 @@ std::vector<Ulimf> EdgeNumbers() {
       Make({500, -1}),
       Make({-500, 1}),
       Make({0, 1000}),
+      // groups out of range past the first eight, where the range check takes a second block
+      Make({1, 2, 3, 4, 5, 6, 7, 8, 1000, 1}),
+      Make({999, 999, 999, 999, 999, 999, 999, 999, -1, 1}),
       Make({7}, Decimal(1) / Decimal(3)),
       Make({7}, Decimal(2) / Decimal(3)),
       Make({-7}, Decimal(-2) / Decimal(3)),
@@ -455,8 +467,11 @@ TEST(UlimfReference, EverydayProductsMatchTheRules) {
 }
 
 TEST(UlimfReference, EverydaySumsMatchTheRules) {
-  // Remainders of one scale whose sum stays below 1, is exactly 1, passes 1 or reaches 2;
+  // Sums and differences. Remainders of one scale whose sum stays below 1, is exactly 1, passes 1 or reaches 2;
   // mixed scales and signs; 32-bit and wider digits; carries through 999s; 15 and 16 groups.
+  // The groups are summed eight columns at a time: carries that run through a whole block of
+  // 999s and over its edge, lengths on both sides of a block edge and of 16, lower groups that
+  // are negative, above 999 or past 16 bits, and a short list held on the heap.
   std::vector<Decimal> rems = {Decimal(),
                                0.00_m,
                                0.25_m,
@@ -472,11 +487,26 @@ TEST(UlimfReference, EverydaySumsMatchTheRules) {
   std::vector<Ulimf> shapes = {Make({1}),          Make({999}),     Make({999, 999, 999}),
                                Make({1, 0, 0, 5}), Make({0, 2000}), Make({5, 1000}),
                                Make({-5, 1}),      Make({500, 1}),  Make({0, 0, 1})};
+  for (std::vector<int32_t> groups :
+       std::vector<std::vector<int32_t>>{{3, -7, 4},
+                                         {1000, 999, 1},
+                                         {70000, 0, 1},
+                                         {-70000, 5, 1},
+                                         {32768, 999, 1},
+                                         {-32769, 999, 1},
+                                         {1, 0, 0, 0, 0, 0, 0, 1},
+                                         {999, 999, 999, 999, 999, 999, 999, 998, 1},
+                                         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                                         {999, 999, 999, 999, 999, 999, 999, 999, 5, -1, 2}})
+    shapes.push_back(Make(groups));
   Ulimf wide;
-  wide.intList.assign(15, 999);
-  shapes.push_back(wide);
-  wide.intList.assign(16, 999);
-  shapes.push_back(wide);
+  for (size_t n : {7, 8, 9, 15, 16, 17}) {
+    wide.intList.assign(n, 999);
+    shapes.push_back(wide);
+  }
+  Ulimf onHeap = Make({999, 999, 1});
+  onHeap.intList.reserve(40);
+  shapes.push_back(onHeap);
   Values v;
   for (int i = 0; i < 40; ++i) shapes.push_back(v.Number());
   for (const Ulimf& a0 : shapes)
@@ -486,6 +516,7 @@ TEST(UlimfReference, EverydaySumsMatchTheRules) {
           Ulimf a = a0, b = b0;
           a.remainder = ra;
           b.remainder = rb;
+          if (auto diff = MinusRef(a, b)) ASSERT_TRUE(Identical(a - b, *diff)) << a << " - " << b;
           auto ref = AddRef(a, b);
           if (!ref) continue;
           ASSERT_TRUE(Identical(a + b, *ref)) << a << " + " << b;
