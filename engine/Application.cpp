@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <exception>
 #include <thread>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
@@ -25,7 +28,21 @@
 #include "engine/ui/TextRasterizer.h"
 
 namespace eng {
+
 namespace {
+
+// The frame hooks each class is known to leave as they are, learnt from its first instance called:
+// the hook is the class's, so every other instance of it has nothing there either.
+std::unordered_map<std::type_index, unsigned char>& IdleHooksByType() {
+  static std::unordered_map<std::type_index, unsigned char> known;
+  return known;
+}
+
+unsigned char IdleHooksOf(const Behaviour& b) {
+  auto& known = IdleHooksByType();
+  auto it = known.find(std::type_index(typeid(b)));
+  return it == known.end() ? 0 : it->second;
+}
 
 std::atomic<Application*> g_current{nullptr};
 
@@ -162,7 +179,12 @@ void Application::InvokeBool(Behaviour* b, void (Behaviour::*fn)(bool), bool val
 void Application::Register(Behaviour* b) {
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  b->pendingIndex_ = pendingStart_.size();
   pendingStart_.push_back(b);
+  b->idleHooks_ |= IdleHooksOf(*b);
+  for (HookList& list : hookLists_)
+    if (!list.stale) list.slots.push_back(b->registryIndex_);
+  NoteStartable();
 }
 
 void Application::Unregister(Behaviour* b) {
@@ -170,8 +192,8 @@ void Application::Unregister(Behaviour* b) {
     behaviours_[b->registryIndex_] = nullptr;
     ++holes_;
   }
-  for (auto& p : pendingStart_)
-    if (p == b) p = nullptr;
+  if (b->pendingIndex_ < pendingStart_.size() && pendingStart_[b->pendingIndex_] == b)
+    pendingStart_[b->pendingIndex_] = nullptr;
 }
 
 void Application::Awaken(Behaviour* b) {
@@ -187,6 +209,7 @@ void Application::Awaken(Behaviour* b) {
     return;
   }
   b->awoken_ = true;
+  NoteStartable();
   Invoke(b, &Behaviour::Awake);
   if (b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) Invoke(b, &Behaviour::OnEnable);
 }
@@ -202,6 +225,8 @@ void Application::EndAwakeBatch() {
 }
 
 void Application::RunStarts() {
+  if (startsScannedAt_ == startEpoch_) return;
+  startsScannedAt_ = startEpoch_;
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
     if (!b) continue;
@@ -211,7 +236,14 @@ void Application::RunStarts() {
       Invoke(b, &Behaviour::Start);
     }
   }
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < pendingStart_.size(); ++r) {
+    Behaviour* b = pendingStart_[r];
+    if (!b) continue;
+    b->pendingIndex_ = w;
+    pendingStart_[w++] = b;
+  }
+  pendingStart_.resize(w);
 }
 
 void Application::FixedSteps() {
@@ -226,16 +258,57 @@ void Application::FixedSteps() {
     Time::fixedTime += fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::FixedUpdate);
-    }
+    RunHook(hookLists_[0], Behaviour::kIdleFixedUpdate, &Behaviour::FixedUpdate);
     Time::inFixedTimeStep = false;
     ++steps;
   }
   Time::deltaTime = frameDelta;
+}
+
+void Application::RunHook(HookList& list, unsigned char idleFlag, void (Behaviour::*fn)()) {
+  if (list.stale) {
+    // After a class was found idle the registry learns it once; a plain rebuild only reads flags.
+    const bool learnt = list.learnt != idleTypesLearnt_;
+    list.learnt = idleTypesLearnt_;
+    list.slots.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (!b) continue;
+      if (learnt) b->idleHooks_ |= IdleHooksOf(*b);
+      if (!(b->idleHooks_ & idleFlag)) list.slots.push_back(i);
+    }
+    list.stale = false;
+  }
+  // Behaviours registered by the callbacks wait for the next frame, as they always have.
+  const std::size_t n = list.slots.size();
+  bool prune = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t slot = list.slots[k];
+    Behaviour* b = slot < behaviours_.size() ? behaviours_[slot] : nullptr;
+    if (!b || (b->idleHooks_ & idleFlag)) {
+      prune = true;
+      continue;
+    }
+    if (b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) {
+      Invoke(b, fn);
+      if (slot < behaviours_.size() && behaviours_[slot] == b && (b->idleHooks_ & idleFlag)) {
+        prune = true;
+        unsigned char& known = IdleHooksByType()[std::type_index(typeid(*b))];
+        if (!(known & idleFlag)) {
+          known |= idleFlag;
+          ++idleTypesLearnt_;
+          for (HookList& l : hookLists_) l.stale = true;
+        }
+      }
+    }
+  }
+  if (prune && !list.stale)
+    list.slots.erase(std::remove_if(list.slots.begin(), list.slots.end(),
+                                    [&](std::size_t slot) {
+                                      return slot >= behaviours_.size() || !behaviours_[slot] ||
+                                             (behaviours_[slot]->idleHooks_ & idleFlag);
+                                    }),
+                     list.slots.end());
 }
 
 void Application::DeliverLifecycle() {
@@ -340,6 +413,7 @@ void Application::Compact() {
   }
   behaviours_.resize(w);
   holes_ = 0;
+  for (HookList& list : hookLists_) list.stale = true;
 }
 
 void Application::EndOfFrame() {
@@ -483,24 +557,10 @@ void Application::Step(double seconds) {
   FixedSteps();
   RunStarts();  // behaviours made during the fixed steps
 
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::Update);
-    }
-  }
+  RunHook(hookLists_[1], Behaviour::kIdleUpdate, &Behaviour::Update);
   routines_.Tick();
   tweens_.Tick(Time::deltaTime, Time::unscaledDeltaTime);
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::LateUpdate);
-    }
-  }
+  RunHook(hookLists_[2], Behaviour::kIdleLateUpdate, &Behaviour::LateUpdate);
   double logic = SteadyNow() - logicStart - logicStartAdjust;
 
   bool draw = true;

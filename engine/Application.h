@@ -71,6 +71,8 @@ class Application {
 
   // The running application (the last one constructed and not yet destroyed).
   static Application* Current();
+  // Told by objects and behaviours when one is awoken, enabled or activated (see RunStarts).
+  static void NoteStartable() { ++startEpoch_; }
 
   // Creates the back end; false when it cannot (no display, no GL).
   bool Init();
@@ -227,6 +229,21 @@ class Application {
   std::vector<Behaviour*> behaviours_;
   std::size_t holes_ = 0;
   std::vector<Behaviour*> pendingStart_;
+  // What can change which pending behaviour may start: a registration, an awakening, an enable
+  // or an activation anywhere. While it stays the same the pending list is not walked again.
+  static inline uint64_t startEpoch_ = 0;
+  uint64_t startsScannedAt_ = ~uint64_t{0};
+  // Per frame hook (fixed step, update, late update): the registry slots of the behaviours that
+  // may still have work in it, in creation order. Those whose class leaves the hook as it is drop
+  // out after their first call; rebuilt after the registry is compacted.
+  struct HookList {
+    std::vector<std::size_t> slots;
+    bool stale = true;
+    uint64_t learnt = 0;  // idleTypesLearnt_ at its last rebuild
+  };
+  HookList hookLists_[3];
+  uint64_t idleTypesLearnt_ = 1;
+  void RunHook(HookList& list, unsigned char idleFlag, void (Behaviour::*fn)());
   int awakeBatch_ = 0;
   bool loading_ = false;
   std::vector<Weak<Behaviour>> pendingAwake_;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "animals/AnimalUIController.h"
 #include "animals/GachaController.h"
@@ -14,19 +14,20 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Weak.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/HomingPigeonController.h"
-#include "player/HomingPigeon.h"
-#include "player/SpecialBuildingStat.h"
-#include "player/VillageState.h"
 #include "game/NileRewardController.h"
 #include "game/SolarPowerManager.h"
 #include "game/TapRewardManager.h"
 #include "player/AttendanceRewardUIController.h"
 #include "player/AttendanceUIController.h"
 #include "player/DormantUIController.h"
+#include "player/HomingPigeon.h"
+#include "player/SpecialBuildingStat.h"
 #include "player/UserData.h"
+#include "player/VillageState.h"
 #include "quests/MissionPopupUIController.h"
 #include "quests/NPCUIController.h"
 #include "quests/QuestController.h"
@@ -75,15 +76,15 @@ bool Open(P* panel) {
   return panel && panel->isOpen() && panel->gameObject()->activeInHierarchy();
 }
 
-// Any window of the interface open, in the game scene or the run-long one.
-PanelController* AnyOpenPanel() {
+// Every window of the interface, in the game scene and the run-long one.
+std::vector<eng::Weak<PanelController>> AllPanels() {
+  std::vector<eng::Weak<PanelController>> all;
   eng::Application* app = eng::Application::Current();
-  if (!app) return nullptr;
+  if (!app) return all;
   for (eng::Scene* scene : {&app->activeScene(), &app->persistentScene()})
     for (eng::GameObject* root : scene->GetRootGameObjects())
-      for (PanelController* p : root->GetComponentsInChildren<PanelController>(true))
-        if (p->isOpen() && p->gameObject()->activeInHierarchy()) return p;
-  return nullptr;
+      for (PanelController* p : root->GetComponentsInChildren<PanelController>(true)) all.emplace_back(p);
+  return all;
 }
 
 int VillageMax() { return EgyptState::Instance ? EgyptState::Instance->lv_village_max() : 1; }
@@ -137,16 +138,6 @@ void BalanceBot::Notice() {
 
 bool BalanceBot::Think() {
   if (!GameManager::Instance || !GameManager::Instance->IsGameStart()) return false;
-  if (getenv("SIM_DEBUG") && TutorialManager::Instance) {
-    static std::string last;
-    auto* t = TutorialManager::Instance;
-    PanelController* open = AnyOpenPanel();
-    std::string now = std::to_string((int)t->tutorialDir) + "/" + std::to_string((int)t->pointDir) + "/" +
-                      std::to_string(t->touchable) + " npc " + std::to_string(NPCUIController::IsNpcShow()) + " panel " +
-                      (open ? open->gameObject()->Path() : "-") + " gold " + UserData::GetPlayerData().CurrentGold().ToDisplayString();
-    if (now != last) fprintf(stderr, "%s\n", now.c_str());
-    last = now;
-  }
   ++thoughts_;
   Notice();
   const bool acted = Guide() || Panels() || Tutorial() || Collect() || Buy() || Tap();
@@ -199,10 +190,8 @@ bool BalanceBot::Panels() {
           m->OnAcceptAll();
           Tell("collect", "quests", 0, "");
           return true;
-        case Tutorial_Touchable::QuestCloseButton:
-          return Press(m->closeButton);
-        default:
-          return true;
+        case Tutorial_Touchable::QuestCloseButton: return Press(m->closeButton);
+        default: return true;
       }
     }
     if (QuestController::Instance && QuestController::Instance->ClearCount() > 0 && Usable(m->allAcceptButton)) {
@@ -265,9 +254,18 @@ bool BalanceBot::Panels() {
     if (!py->isUpgrade) py->CloseUI();
     return true;
   }
-  if (AnyOpenPanel()) {
+  // Looking through every window is dear; the bot looks once every few thoughts.
+  if (thoughts_ >= nextPanelList_) {
+    panels_ = AllPanels();  // windows made later (on first use) join at the next look
+    nextPanelList_ = thoughts_ + 200;
+  }
+  const bool anyOpen = std::any_of(panels_.begin(), panels_.end(), [](const eng::Weak<PanelController>& w) {
+    PanelController* p = w.Get();
+    return p && p->isOpen() && p->gameObject()->activeInHierarchy();
+  });
+  if (anyOpen) {
     // A window the bot has no rule for (a notice, an offer): the back key closes it.
-    if (++stuck_ % 4 == 0) AndroidBackButtonManager::GetSharedInstance()->OnBackPressed();
+    if (++stuck_ % 2 == 0) AndroidBackButtonManager::GetSharedInstance()->OnBackPressed();
     return true;
   }
   stuck_ = 0;
@@ -298,14 +296,12 @@ bool BalanceBot::Tutorial() {
     return true;
   };
   switch (t->pointDir) {
-    case Tutorial_Touchable::Abydos:
-      return openVillage(VillageType::Neo_Abydos);
+    case Tutorial_Touchable::Abydos: return openVillage(VillageType::Neo_Abydos);
     case Tutorial_Touchable::QuestButton:
     case Tutorial_Touchable::Quest_All_Accept_Button:
       return IngameUIController::Instance && Press(IngameUIController::Instance->missionButton);
     case Tutorial_Touchable::Pigeon:
-    case Tutorial_Touchable::Pigeon_BuildButton:
-      return openBuilding(SpecialBuildingType::PigeonHouse);
+    case Tutorial_Touchable::Pigeon_BuildButton: return openBuilding(SpecialBuildingType::PigeonHouse);
     case Tutorial_Touchable::Pyramid:
     case Tutorial_Touchable::Pyramid_Upgrade: {
       PyramidController* py = PyramidController::Instance;
@@ -315,8 +311,7 @@ bool BalanceBot::Tutorial() {
       PyramidUpgradeUIController::Instance->OpenUI();
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   if (t->tutorialDir == TD::Build_Luxor) return openVillage(VillageType::Luxor);
   return false;
@@ -368,7 +363,8 @@ bool BalanceBot::Buy() {
 
   // The pyramid first: it is the goal, and while it is in reach (a few minutes of income) the
   // gold is kept for it.
-  if (py->isBuildingHave && static_cast<int>(p.currentPyramidLevel) < static_cast<int>(Pyramid_Level::Pyramid_Level_8)) {
+  if (py->isBuildingHave &&
+      static_cast<int>(p.currentPyramidLevel) < static_cast<int>(Pyramid_Level::Pyramid_Level_8)) {
     const double pg = Approx(py->goldPrice), ps = Approx(py->solarPrice);
     if (gold >= pg && solar >= ps) {
       intent_ = Intent::Pyramid;

@@ -6,11 +6,15 @@
 // fastest and otherwise taps the map for gold.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/GameTypes.h"
+#include "engine/Weak.h"
+
+class PanelController;
 
 class BalanceBot {
  public:
@@ -54,5 +58,7 @@ class BalanceBot {
   std::array<int, static_cast<size_t>(VillageType::Count)> villages_{};
   std::array<int, static_cast<size_t>(SpecialBuildingType::Count)> buildings_{};
   int pyramid_ = 0;
-  std::map<std::string, std::string> quote_;  // thoughts spent with a panel open that the bot has no rule for
+  std::map<std::string, std::string> quote_;
+  std::vector<eng::Weak<PanelController>> panels_;
+  int64_t nextPanelList_ = 0;  // thoughts spent with a panel open that the bot has no rule for
 };

@@ -1,10 +1,10 @@
 #include "tools/balance_sim/BalanceSimulation.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -75,8 +75,7 @@ std::vector<Visit> Schedule(int days, std::mt19937_64& rng) {
     std::vector<double> hours;
     for (int tries = 0; static_cast<int>(hours.size()) < count && tries < 200; ++tries) {
       const double h = std::uniform_real_distribution<double>(7.0, 23.5)(rng);
-      if (std::all_of(hours.begin(), hours.end(), [h](double o) { return std::abs(o - h) >= 1.0; }))
-        hours.push_back(h);
+      if (std::all_of(hours.begin(), hours.end(), [h](double o) { return std::abs(o - h) >= 1.0; })) hours.push_back(h);
     }
     std::sort(hours.begin(), hours.end());
     for (double h : hours)
@@ -100,6 +99,7 @@ bool BalanceSimulation::Run(SimResult& result) {
   const std::filesystem::path settingsPath = std::filesystem::path(options_.outDir) / "sim-settings.db";
   std::filesystem::remove(settingsPath, ec);
   std::filesystem::remove(std::filesystem::path(options_.outDir) / "sim-settings.db-journal", ec);
+  std::filesystem::remove(std::filesystem::path(options_.outDir) / "sim.log", ec);
 
   // The first launch at midnight of a Monday, universal time and the player's alike.
   const int64_t epoch = eng::kUnixEpochTicks + 1'767'571'200LL * eng::kTicksPerSecond;  // 2026-01-05
@@ -133,6 +133,7 @@ bool BalanceSimulation::Run(SimResult& result) {
     GameScenes::Register();
     eng::SceneManager::LoadScene(SceneLoadManager::kTitleScene);
 
+    const auto visitWall0 = std::chrono::steady_clock::now();
     BalanceBot bot;
     if (std::getenv("SIM_DEBUG")) std::fprintf(stderr, "visit at %.0f s for %.0f s\n", visit.start, visit.duration);
     const double visitStart = now();
@@ -170,6 +171,8 @@ bool BalanceSimulation::Run(SimResult& result) {
           continue;
         }
         started = true;
+        result.launchWallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - visitWall0).count();
         lastGem = UserData::GetPlayerData().CurrentGem();
         gemSub = UserData::events.currentGemChanged.Subscribe([&] {
           const int gem = UserData::GetPlayerData().CurrentGem();
@@ -202,10 +205,12 @@ bool BalanceSimulation::Run(SimResult& result) {
     ++result.visits;
     // The player leaves: the game saves the record and the exit time on quit.
     gemSub.Reset();
+    const auto quitWall0 = std::chrono::steady_clock::now();
     app->Shutdown();
     app.reset();
     result.errorLines += eng::Log::ErrorCount();
     ResetAllStatics();
+    result.quitWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - quitWall0).count();
   }
   eng::SetSettings(nullptr);
   eng::SetDevice(nullptr);

@@ -11,7 +11,9 @@ struct SimOptions {
   int days = 30;
   uint64_t seed = 1;
   std::string outDir = "sim-out";
-  double frameStep = 1.0 / 30.0;  // seconds of game time a frame; the fixed steps keep 0.02 s
+  // Seconds of game time a frame. Nothing is drawn, so ten frames a second are enough for every
+  // timer, tween and routine; the fixed steps keep their 0.02 s.
+  double frameStep = 0.2;
 };
 
 struct SimSample {
@@ -39,6 +41,8 @@ struct SimResult {
   int64_t taps = 0, actions = 0, frames = 0;
   std::size_t errorLines = 0;
   double wallSeconds = 0;
+  // Of it: launching (until the game has started) and closing the game, over all visits.
+  double launchWallSeconds = 0, quitWallSeconds = 0;
   bool tutorialCleared = false;
 };
 

@@ -37,8 +37,8 @@ std::string PlotScript(const SimResult& r) {
     << "set xlabel 'game days since the first launch'\n"
     << "set xrange [0:" << days << "]\n"
     << "set output 'production.png'\n"
-    << "set title 'Production per second (bot: " << r.visits << " visits in " << r.options.days
-    << " days, seed " << r.options.seed << ")'\n"
+    << "set title 'Production per second (bot: " << r.visits << " visits in " << r.options.days << " days, seed "
+    << r.options.seed << ")'\n"
     << "set logscale y\n"
     << "set format y '10^{%L}'\n"
     << "set ylabel 'per second (log scale)'\n"
@@ -80,8 +80,8 @@ bool WriteTables(const SimResult& r, std::string* error) {
     std::ofstream f(p);
     f << "seconds,gold_per_second,solar_per_second,gold,solar,gems,pyramid_level\n";
     for (const SimSample& s : r.samples)
-      f << Fixed(s.t, 1) << ',' << Num(s.secGold) << ',' << Num(s.secSolar) << ',' << Num(s.gold) << ','
-        << Num(s.solar) << ',' << s.gems << ',' << s.pyramidLevel << '\n';
+      f << Fixed(s.t, 1) << ',' << Num(s.secGold) << ',' << Num(s.secSolar) << ',' << Num(s.gold) << ',' << Num(s.solar)
+        << ',' << s.gems << ',' << s.pyramidLevel << '\n';
     if (!f) return fail(p);
   }
   {
@@ -103,11 +103,12 @@ bool WriteTables(const SimResult& r, std::string* error) {
   const auto p = Out(r, "report.md");
   std::ofstream f(p);
   f << "# Balance simulation: " << r.options.days << " days, seed " << r.options.seed << "\n\n"
-    << "The real game scene played headless by a bot on " << r.visits << " visits ("
-    << Duration(r.playedSeconds) << " in the game, " << r.taps << " taps, " << r.actions << " actions), "
-    << r.frames << " frames in " << Fixed(r.wallSeconds, 2) << " s of wall time.\n\n"
+    << "The real game scene played headless by a bot on " << r.visits << " visits (" << Duration(r.playedSeconds)
+    << " in the game, " << r.taps << " taps, " << r.actions << " actions), " << r.frames << " frames in "
+    << Fixed(r.wallSeconds, 2) << " s of wall time.\n\n"
     << "## Time to each pyramid level\n\n| level | reached after |\n|---|---|\n";
-  for (std::size_t i = 1; i < r.pyramidAt.size(); ++i) f << "| " << i + 1 << " | " << Duration(r.pyramidAt[i]) << " |\n";
+  for (std::size_t i = 1; i < r.pyramidAt.size(); ++i)
+    f << "| " << i + 1 << " | " << Duration(r.pyramidAt[i]) << " |\n";
   f << "\n## Production\n\n| day | gold / s | solar / s | pyramid level |\n|---|---|---|---|\n";
   double nextDay = 0;
   for (const SimSample& s : r.samples)

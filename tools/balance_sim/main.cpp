@@ -32,6 +32,8 @@ bool WholeNumber(const char* text, long long min, long long max, long long& out)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing is heard either: with no sound device the game decodes no sound (and SDL tries none).
+  setenv("SDL_AUDIODRIVER", "none", 1);
   SimOptions options;
   bool haveDays = false;
   for (int i = 1; i < argc; ++i) {
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     std::printf("pyramid level %zu: %s\n", i + 1, SimReport::Duration(result.pyramidAt[i]).c_str());
   std::printf("gems earned %d, spent %d\n", result.gemsEarned, result.gemsSpent);
   std::printf("report: %s/report.md\n", options.outDir.c_str());
-  std::printf("wall time: %.2f s\n", result.wallSeconds);
+  std::printf("wall time: %.2f s (launches %.2f s, quits %.2f s, %lld frames)\n", result.wallSeconds,
+              result.launchWallSeconds, result.quitWallSeconds, static_cast<long long>(result.frames));
   if (!plotted) {
     std::fprintf(stderr, "sandreach-sim: %s\n", error.c_str());
     return 1;
