@@ -179,12 +179,9 @@ void Application::InvokeBool(Behaviour* b, void (Behaviour::*fn)(bool), bool val
 void Application::Register(Behaviour* b) {
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
-  b->pendingIndex_ = pendingStart_.size();
-  pendingStart_.push_back(b);
   b->idleHooks_ |= IdleHooksOf(*b);
   for (HookList& list : hookLists_)
     if (!list.stale) list.slots.push_back(b->registryIndex_);
-  NoteStartable();
 }
 
 void Application::Unregister(Behaviour* b) {
@@ -192,8 +189,9 @@ void Application::Unregister(Behaviour* b) {
     behaviours_[b->registryIndex_] = nullptr;
     ++holes_;
   }
-  if (b->pendingIndex_ < pendingStart_.size() && pendingStart_[b->pendingIndex_] == b)
+  if (b->queuedStart_ && b->pendingIndex_ < pendingStart_.size() && pendingStart_[b->pendingIndex_] == b)
     pendingStart_[b->pendingIndex_] = nullptr;
+  b->queuedStart_ = false;
 }
 
 void Application::Awaken(Behaviour* b) {
@@ -209,7 +207,7 @@ void Application::Awaken(Behaviour* b) {
     return;
   }
   b->awoken_ = true;
-  NoteStartable();
+  QueueStart(b);
   Invoke(b, &Behaviour::Awake);
   if (b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) Invoke(b, &Behaviour::OnEnable);
 }
@@ -224,14 +222,64 @@ void Application::EndAwakeBatch() {
   pendingAwake_.clear();
 }
 
+void Application::QueueStart(Behaviour* b) {
+  if (!b || b->started_ || b->queuedStart_ || !b->awoken_ || b->destroying_) return;
+  // Kept in registration order; RunStarts sorts it when one came out of that order.
+  if (!pendingStart_.empty() && pendingStart_.back() && pendingStart_.back()->registryIndex_ > b->registryIndex_)
+    pendingUnsorted_ = true;
+  b->queuedStart_ = true;
+  b->pendingIndex_ = pendingStart_.size();
+  pendingStart_.push_back(b);
+}
+
 void Application::RunStarts() {
-  if (startsScannedAt_ == startEpoch_) return;
-  startsScannedAt_ = startEpoch_;
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    Behaviour* b = pendingStart_[i];
-    if (!b) continue;
+  if (pendingStart_.empty()) return;
+  if (pendingUnsorted_) {
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    std::stable_sort(pendingStart_.begin(), pendingStart_.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->registryIndex_ < b->registryIndex_; });
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->pendingIndex_ = i;
+    pendingUnsorted_ = false;
+  }
+  // One pass in registration order, as if every behaviour yet to start stood at its place: one
+  // that becomes startable during a Start joins the pass when it stands ahead of the pass's
+  // place, and waits for the next pass when it stands behind.
+  const std::size_t before = pendingStart_.size();
+  using Late = std::pair<std::size_t, std::size_t>;  // registry index, slot in the pending list
+  std::vector<Late> late;                            // a min-heap on the registry index
+  std::size_t i = 0, seen = before, reached = 0;
+  for (;;) {
+    for (; seen < pendingStart_.size(); ++seen) {
+      const Behaviour* n = pendingStart_[seen];
+      if (!n) continue;
+      if (n->registryIndex_ < reached) {
+        pendingUnsorted_ = true;
+      } else {
+        late.emplace_back(n->registryIndex_, seen);
+        std::push_heap(late.begin(), late.end(), std::greater<>());
+      }
+    }
+    while (i < before && !pendingStart_[i]) ++i;
+    while (!late.empty() && !pendingStart_[late.front().second]) {
+      std::pop_heap(late.begin(), late.end(), std::greater<>());
+      late.pop_back();
+    }
+    std::size_t slot;
+    if (i < before && (late.empty() || pendingStart_[i]->registryIndex_ < late.front().first)) {
+      slot = i++;
+    } else if (!late.empty()) {
+      slot = late.front().second;
+      std::pop_heap(late.begin(), late.end(), std::greater<>());
+      late.pop_back();
+    } else {
+      break;
+    }
+    Behaviour* b = pendingStart_[slot];
+    reached = b->registryIndex_;
+    // Started, or dropped until the next awakening, enable or activation queues it again.
+    pendingStart_[slot] = nullptr;
+    b->queuedStart_ = false;
     if (b->awoken_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) {
-      pendingStart_[i] = nullptr;
       b->started_ = true;
       Invoke(b, &Behaviour::Start);
     }

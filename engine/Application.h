@@ -71,8 +71,9 @@ class Application {
 
   // The running application (the last one constructed and not yet destroyed).
   static Application* Current();
-  // Told by objects and behaviours when one is awoken, enabled or activated (see RunStarts).
-  static void NoteStartable() { ++startEpoch_; }
+  // A behaviour that may have become startable (awoken, enabled, or its object activated) is
+  // looked at by the next RunStarts; only such ones are.
+  void QueueStart(Behaviour* b);
 
   // Creates the back end; false when it cannot (no display, no GL).
   bool Init();
@@ -228,11 +229,8 @@ class Application {
   std::unique_ptr<Scene> persistent_;
   std::vector<Behaviour*> behaviours_;
   std::size_t holes_ = 0;
-  std::vector<Behaviour*> pendingStart_;
-  // What can change which pending behaviour may start: a registration, an awakening, an enable
-  // or an activation anywhere. While it stays the same the pending list is not walked again.
-  static inline uint64_t startEpoch_ = 0;
-  uint64_t startsScannedAt_ = ~uint64_t{0};
+  std::vector<Behaviour*> pendingStart_;  // queued by QueueStart, in registration order
+  bool pendingUnsorted_ = false;
   // Per frame hook (fixed step, update, late update): the registry slots of the behaviours that
   // may still have work in it, in creation order. Those whose class leaves the hook as it is drop
   // out after their first call; rebuilt after the registry is compacted.

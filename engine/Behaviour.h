@@ -73,7 +73,8 @@ class Behaviour : public Object {
   bool rejected_ = false;
   bool destroying_ = false;
   std::size_t registryIndex_ = 0;
-  std::size_t pendingIndex_ = 0;  // its place in the application's list of those yet to start
+  std::size_t pendingIndex_ = 0;  // its place in the application's list of those to look at for a start
+  bool queuedStart_ = false;      // in that list
   static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   unsigned char idleHooks_ = 0;
 };

@@ -211,7 +211,6 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_ || destroying_) return;
   activeInHierarchy_ = now;
-  if (now) Application::NoteStartable();
   Application* app = Application::Current();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Behaviour* b = components_[i].get();
@@ -220,6 +219,7 @@ void GameObject::RefreshActive(bool parentActive) {
       if (!b->awoken_) {
         if (app) app->Awaken(b);
       } else if (b->enabled_) {
+        app->QueueStart(b);
         app->Invoke(b, &Behaviour::OnEnable);
       }
     } else {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -91,6 +92,7 @@ std::vector<Visit> Schedule(int days, std::mt19937_64& rng) {
 
 bool BalanceSimulation::Run(SimResult& result) {
   const auto wall0 = std::chrono::steady_clock::now();
+  const std::clock_t cpu0 = std::clock();
   result = SimResult{};
   result.options = options_;
   result.pyramidAt.assign(8, -1.0);
@@ -215,5 +217,6 @@ bool BalanceSimulation::Run(SimResult& result) {
   eng::SetSettings(nullptr);
   eng::SetDevice(nullptr);
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  result.cpuSeconds = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
   return true;
 }

@@ -41,6 +41,7 @@ struct SimResult {
   int64_t taps = 0, actions = 0, frames = 0;
   std::size_t errorLines = 0;
   double wallSeconds = 0;
+  double cpuSeconds = 0;  // of the process (the game's own worker threads included)
   // Of it: launching (until the game has started) and closing the game, over all visits.
   double launchWallSeconds = 0, quitWallSeconds = 0;
   bool tutorialCleared = false;

@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     std::printf("pyramid level %zu: %s\n", i + 1, SimReport::Duration(result.pyramidAt[i]).c_str());
   std::printf("gems earned %d, spent %d\n", result.gemsEarned, result.gemsSpent);
   std::printf("report: %s/report.md\n", options.outDir.c_str());
-  std::printf("wall time: %.2f s (launches %.2f s, quits %.2f s, %lld frames)\n", result.wallSeconds,
-              result.launchWallSeconds, result.quitWallSeconds, static_cast<long long>(result.frames));
+  std::printf("wall time: %.2f s (cpu %.2f s; launches %.2f s, quits %.2f s; %lld frames)\n", result.wallSeconds,
+              result.cpuSeconds, result.launchWallSeconds, result.quitWallSeconds,
+              static_cast<long long>(result.frames));
   if (!plotted) {
     std::fprintf(stderr, "sandreach-sim: %s\n", error.c_str());
     return 1;
