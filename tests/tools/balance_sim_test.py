@@ -47,9 +47,9 @@ def main():
     levels = {int(r["level"]): r["seconds"] for r in rows(os.path.join(first, "pyramid.csv"))}
     if not levels.get(2):
         fail("the bot did not reach the pyramid's second level: %s" % levels)
-    # The first visit is the tutorial's, which ends with the pyramid's first upgrade.
-    if float(levels[2]) > 86400:
-        fail("level 2 came only on the second day: %s s" % levels[2])
+    # The first visit (ten minutes) is the tutorial's, which ends with the pyramid's first upgrade.
+    if float(levels[2]) > 600:
+        fail("level 2 came after the first visit: %s s" % levels[2])
 
     samples = rows(os.path.join(first, "samples.csv"))
     if len(samples) < 10:

@@ -23,6 +23,7 @@
 #include "game/TapRewardManager.h"
 #include "player/AttendanceRewardUIController.h"
 #include "player/AttendanceUIController.h"
+#include "player/DormantManager.h"
 #include "player/DormantUIController.h"
 #include "player/HomingPigeon.h"
 #include "player/SpecialBuildingStat.h"
@@ -321,7 +322,8 @@ bool BalanceBot::Tutorial() {
 bool BalanceBot::Collect() {
   if (TutorialManager::Touchable() != 0) return false;
   if (WorldUIController* w = WorldUIController::Instance) {
-    if (Press(w->dormantGoldButton)) return true;
+    // The offline gold's icon while gold waits (it stays tappable for a moment as it pops away).
+    if (DormantManager::Instance && DormantManager::Instance->isStack && Press(w->dormantGoldButton)) return true;
     // The pigeons' window when one is back or waits to be sent, at most twice a minute.
     bool pigeonWaits = false;
     for (int i = 0; i < HomingPigeonController::kSlots; ++i)

@@ -67,12 +67,12 @@ struct Visit {
   double duration = 0;  // seconds in the game
 };
 
-// A regular player's day: three to five visits of two to five minutes between 7:00 and 23:30,
+// A regular player's day: three or four visits of two to four minutes between 7:00 and 23:30,
 // at least an hour apart.
 std::vector<Visit> Schedule(int days, std::mt19937_64& rng) {
   std::vector<Visit> visits;
   for (int d = 0; d < days; ++d) {
-    const int count = std::uniform_int_distribution<int>(3, 5)(rng);
+    const int count = std::uniform_int_distribution<int>(3, 4)(rng);
     std::vector<double> hours;
     for (int tries = 0; static_cast<int>(hours.size()) < count && tries < 200; ++tries) {
       const double h = std::uniform_real_distribution<double>(7.0, 23.5)(rng);
@@ -80,7 +80,7 @@ std::vector<Visit> Schedule(int days, std::mt19937_64& rng) {
     }
     std::sort(hours.begin(), hours.end());
     for (double h : hours)
-      visits.push_back({d * kDay + h * 3600.0, std::uniform_real_distribution<double>(120.0, 300.0)(rng)});
+      visits.push_back({d * kDay + h * 3600.0, std::uniform_real_distribution<double>(120.0, 240.0)(rng)});
   }
   // The first visit is the one of a player who has just installed the game: long enough for the
   // tutorial.
@@ -116,7 +116,9 @@ bool BalanceSimulation::Run(SimResult& result) {
   std::uniform_real_distribution<double> thinkGap(0.2, 0.45);  // a few actions a second
   int lastLevel = 0;
   int lastGem = -1;
-  auto now = [&] { return static_cast<double>(device.UtcNowTicks() - epoch) / eng::kTicksPerSecond; };
+  // Every time in the results counts from the first launch.
+  const double origin = visits.empty() ? 0.0 : visits.front().start;
+  auto now = [&] { return static_cast<double>(device.UtcNowTicks() - epoch) / eng::kTicksPerSecond - origin; };
 
   for (const Visit& visit : visits) {
     device.SetUtcNow(epoch + static_cast<int64_t>(visit.start * eng::kTicksPerSecond));

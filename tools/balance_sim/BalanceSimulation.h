@@ -11,9 +11,10 @@ struct SimOptions {
   int days = 30;
   uint64_t seed = 1;
   std::string outDir = "sim-out";
-  // Seconds of game time a frame. Nothing is drawn, so ten frames a second are enough for every
-  // timer, tween and routine; the fixed steps keep their 0.02 s.
-  double frameStep = 0.2;
+  // Seconds of game time a frame. Nothing is drawn, so four frames a second are enough for every
+  // timer, tween and routine (the engine clamps a frame at a third of a second); the fixed steps
+  // keep their 0.02 s.
+  double frameStep = 0.25;
 };
 
 struct SimSample {
