@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -139,7 +138,6 @@ bool BalanceSimulation::Run(SimResult& result) {
 
     const auto visitWall0 = std::chrono::steady_clock::now();
     BalanceBot bot;
-    if (std::getenv("SIM_DEBUG")) std::fprintf(stderr, "visit at %.0f s for %.0f s\n", visit.start, visit.duration);
     const double visitStart = now();
     bot.onDeed = [&](const BalanceBot::Deed& d) {
       result.purchases.push_back({now(), d.kind, d.what, d.price, d.level});
