@@ -36,8 +36,17 @@ std::string PlotScript(const SimResult& r) {
     << "set border lc rgb '#404040'\n"
     << "set xlabel 'game days since the first launch'\n"
     << "set xrange [0:" << days << "]\n"
-    << "set output 'production.png'\n"
-    << "set title 'Production per second (bot: " << r.visits << " visits in " << r.options.days << " days, seed "
+    << "set output 'production.png'\n";
+  // Where each pyramid level was reached, as dashed lines (labelled from the first day on, where
+  // they stand apart).
+  for (std::size_t i = 1; i < r.pyramidAt.size(); ++i) {
+    if (r.pyramidAt[i] < 0) continue;
+    const double day = r.pyramidAt[i] / 86400.0;
+    s << "set arrow from " << day << ", graph 0 to " << day
+      << ", graph 1 nohead dashtype 2 lw 1 lc rgb '#8a8fb8' back\n";
+    if (day >= 1.0) s << "set label 'L" << i + 1 << "' at " << day << ", graph 0.04 offset 0.4,0 tc rgb '#5a5f88'\n";
+  }
+  s << "set title 'Production per second (bot: " << r.visits << " visits in " << r.options.days << " days, seed "
     << r.options.seed << ")'\n"
     << "set logscale y\n"
     << "set format y '10^{%L}'\n"
@@ -46,6 +55,7 @@ std::string PlotScript(const SimResult& r) {
        "title 'gold / s', \\\n"
     << "     '' every ::1 using ($1/86400):($3 > 0 ? $3 : 1/0) with lines lw 2.5 lc rgb '#e0602a' "
        "title 'solar / s'\n"
+    << "unset arrow\nunset label\n"
     << "set output 'pyramid.png'\n"
     << "set title 'Pyramid level and gems'\n"
     << "unset logscale y\n"
