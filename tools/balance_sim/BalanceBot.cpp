@@ -153,8 +153,13 @@ bool BalanceBot::Guide() {
 
 // Windows that are open: finish what they are for, then close them.
 bool BalanceBot::Panels() {
-  if (auto* a = AttendanceRewardUIController::Instance; Open(a))
-    return Press(a->collectButton) || Press(a->closeButton);
+  if (auto* a = AttendanceRewardUIController::Instance; Open(a)) {
+    if (Press(a->collectButton)) {
+      Tell("collect", "attendance gift", 0, "");
+      return true;
+    }
+    return Press(a->closeButton);
+  }
   if (auto* a = AttendanceUIController::Instance; Open(a)) return Press(a->openButton) || Press(a->closeButton);
   if (auto* d = DormantUIController::Instance; Open(d)) {
     if (Press(d->rewardButton)) {

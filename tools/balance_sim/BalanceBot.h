@@ -29,7 +29,7 @@ class BalanceBot {
 
   // One decision; called at the player's rate. Returns false when it only waited.
   bool Think();
-  // Taps paid this visit and in all.
+  // Taps paid and actions taken by this bot (one visit).
   int64_t taps() const { return taps_; }
   int64_t actions() const { return actions_; }
 
