@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <exception>
 #include <thread>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <sys/resource.h>
 
@@ -27,7 +30,21 @@
 #include "engine/ui/TextRasterizer.h"
 
 namespace eng {
+
 namespace {
+
+// The frame hooks each class is known to leave as they are, learnt from its first instance called:
+// the hook is the class's, so every other instance of it has nothing there either.
+std::unordered_map<std::type_index, unsigned char>& IdleHooksByType() {
+  static std::unordered_map<std::type_index, unsigned char> known;
+  return known;
+}
+
+unsigned char IdleHooksOf(const Behaviour& b) {
+  auto& known = IdleHooksByType();
+  auto it = known.find(std::type_index(typeid(b)));
+  return it == known.end() ? 0 : it->second;
+}
 
 std::atomic<Application*> g_current{nullptr};
 
@@ -178,7 +195,9 @@ void Application::InvokeBool(Behaviour* b, void (Behaviour::*fn)(bool), bool val
 void Application::Register(Behaviour* b) {
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
-  pendingStart_.push_back(b);
+  b->idleHooks_ |= IdleHooksOf(*b);
+  for (HookList& list : hookLists_)
+    if (!list.stale) list.slots.push_back(b->registryIndex_);
 }
 
 void Application::Unregister(Behaviour* b) {
@@ -186,8 +205,9 @@ void Application::Unregister(Behaviour* b) {
     behaviours_[b->registryIndex_] = nullptr;
     ++holes_;
   }
-  for (auto& p : pendingStart_)
-    if (p == b) p = nullptr;
+  if (b->queuedStart_ && b->pendingIndex_ < pendingStart_.size() && pendingStart_[b->pendingIndex_] == b)
+    pendingStart_[b->pendingIndex_] = nullptr;
+  b->queuedStart_ = false;
 }
 
 void Application::Awaken(Behaviour* b) {
@@ -203,6 +223,7 @@ void Application::Awaken(Behaviour* b) {
     return;
   }
   b->awoken_ = true;
+  QueueStart(b);
   Invoke(b, &Behaviour::Awake);
   if (b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) Invoke(b, &Behaviour::OnEnable);
 }
@@ -217,17 +238,76 @@ void Application::EndAwakeBatch() {
   pendingAwake_.clear();
 }
 
+void Application::QueueStart(Behaviour* b) {
+  if (!b || b->started_ || b->queuedStart_ || !b->awoken_ || b->destroying_) return;
+  // Kept in registration order; RunStarts sorts it when one came out of that order.
+  if (!pendingStart_.empty() && pendingStart_.back() && pendingStart_.back()->registryIndex_ > b->registryIndex_)
+    pendingUnsorted_ = true;
+  b->queuedStart_ = true;
+  b->pendingIndex_ = pendingStart_.size();
+  pendingStart_.push_back(b);
+}
+
 void Application::RunStarts() {
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    Behaviour* b = pendingStart_[i];
-    if (!b) continue;
+  if (pendingStart_.empty()) return;
+  if (pendingUnsorted_) {
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    std::stable_sort(pendingStart_.begin(), pendingStart_.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->registryIndex_ < b->registryIndex_; });
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->pendingIndex_ = i;
+    pendingUnsorted_ = false;
+  }
+  // One pass in registration order, as if every behaviour yet to start stood at its place: one
+  // that becomes startable during a Start joins the pass when it stands ahead of the pass's
+  // place, and waits for the next pass when it stands behind.
+  const std::size_t before = pendingStart_.size();
+  using Late = std::pair<std::size_t, std::size_t>;  // registry index, slot in the pending list
+  std::vector<Late> late;                            // a min-heap on the registry index
+  std::size_t i = 0, seen = before, reached = 0;
+  for (;;) {
+    for (; seen < pendingStart_.size(); ++seen) {
+      const Behaviour* n = pendingStart_[seen];
+      if (!n) continue;
+      if (n->registryIndex_ < reached) {
+        pendingUnsorted_ = true;
+      } else {
+        late.emplace_back(n->registryIndex_, seen);
+        std::push_heap(late.begin(), late.end(), std::greater<>());
+      }
+    }
+    while (i < before && !pendingStart_[i]) ++i;
+    while (!late.empty() && !pendingStart_[late.front().second]) {
+      std::pop_heap(late.begin(), late.end(), std::greater<>());
+      late.pop_back();
+    }
+    std::size_t slot;
+    if (i < before && (late.empty() || pendingStart_[i]->registryIndex_ < late.front().first)) {
+      slot = i++;
+    } else if (!late.empty()) {
+      slot = late.front().second;
+      std::pop_heap(late.begin(), late.end(), std::greater<>());
+      late.pop_back();
+    } else {
+      break;
+    }
+    Behaviour* b = pendingStart_[slot];
+    reached = b->registryIndex_;
+    // Started, or dropped until the next awakening, enable or activation queues it again.
+    pendingStart_[slot] = nullptr;
+    b->queuedStart_ = false;
     if (b->awoken_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) {
-      pendingStart_[i] = nullptr;
       b->started_ = true;
       Invoke(b, &Behaviour::Start);
     }
   }
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < pendingStart_.size(); ++r) {
+    Behaviour* b = pendingStart_[r];
+    if (!b) continue;
+    b->pendingIndex_ = w;
+    pendingStart_[w++] = b;
+  }
+  pendingStart_.resize(w);
 }
 
 void Application::FixedSteps() {
@@ -242,16 +322,57 @@ void Application::FixedSteps() {
     Time::fixedTime += fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::FixedUpdate);
-    }
+    RunHook(hookLists_[0], Behaviour::kIdleFixedUpdate, &Behaviour::FixedUpdate);
     Time::inFixedTimeStep = false;
     ++steps;
   }
   Time::deltaTime = frameDelta;
+}
+
+void Application::RunHook(HookList& list, unsigned char idleFlag, void (Behaviour::*fn)()) {
+  if (list.stale) {
+    // After a class was found idle the registry learns it once; a plain rebuild only reads flags.
+    const bool learnt = list.learnt != idleTypesLearnt_;
+    list.learnt = idleTypesLearnt_;
+    list.slots.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (!b) continue;
+      if (learnt) b->idleHooks_ |= IdleHooksOf(*b);
+      if (!(b->idleHooks_ & idleFlag)) list.slots.push_back(i);
+    }
+    list.stale = false;
+  }
+  // Behaviours registered by the callbacks wait for the next frame, as they always have.
+  const std::size_t n = list.slots.size();
+  bool prune = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t slot = list.slots[k];
+    Behaviour* b = slot < behaviours_.size() ? behaviours_[slot] : nullptr;
+    if (!b || (b->idleHooks_ & idleFlag)) {
+      prune = true;
+      continue;
+    }
+    if (b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy()) {
+      Invoke(b, fn);
+      if (slot < behaviours_.size() && behaviours_[slot] == b && (b->idleHooks_ & idleFlag)) {
+        prune = true;
+        unsigned char& known = IdleHooksByType()[std::type_index(typeid(*b))];
+        if (!(known & idleFlag)) {
+          known |= idleFlag;
+          ++idleTypesLearnt_;
+          for (HookList& l : hookLists_) l.stale = true;
+        }
+      }
+    }
+  }
+  if (prune && !list.stale)
+    list.slots.erase(std::remove_if(list.slots.begin(), list.slots.end(),
+                                    [&](std::size_t slot) {
+                                      return slot >= behaviours_.size() || !behaviours_[slot] ||
+                                             (behaviours_[slot]->idleHooks_ & idleFlag);
+                                    }),
+                     list.slots.end());
 }
 
 void Application::DeliverLifecycle() {
@@ -356,6 +477,7 @@ void Application::Compact() {
   }
   behaviours_.resize(w);
   holes_ = 0;
+  for (HookList& list : hookLists_) list.stale = true;
 }
 
 void Application::EndOfFrame() {
@@ -499,24 +621,10 @@ void Application::Step(double seconds) {
   FixedSteps();
   RunStarts();  // behaviours made during the fixed steps
 
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::Update);
-    }
-  }
+  RunHook(hookLists_[1], Behaviour::kIdleUpdate, &Behaviour::Update);
   routines_.Tick();
   tweens_.Tick(Time::deltaTime, Time::unscaledDeltaTime);
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && !b->destroying_ && b->owner_->activeInHierarchy())
-        Invoke(b, &Behaviour::LateUpdate);
-    }
-  }
+  RunHook(hookLists_[2], Behaviour::kIdleLateUpdate, &Behaviour::LateUpdate);
   double logic = SteadyNow() - logicStart - logicStartAdjust;
 
   bool draw = true;

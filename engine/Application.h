@@ -79,6 +79,9 @@ class Application {
 
   // The running application (the last one constructed and not yet destroyed).
   static Application* Current();
+  // A behaviour that may have become startable (awoken, enabled, or its object activated) is
+  // looked at by the next RunStarts; only such ones are.
+  void QueueStart(Behaviour* b);
 
   // Creates the back end; false when it cannot (no display, no GL).
   bool Init();
@@ -243,7 +246,19 @@ class Application {
   std::unique_ptr<Scene> persistent_;
   std::vector<Behaviour*> behaviours_;
   std::size_t holes_ = 0;
-  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> pendingStart_;  // queued by QueueStart, in registration order
+  bool pendingUnsorted_ = false;
+  // Per frame hook (fixed step, update, late update): the registry slots of the behaviours that
+  // may still have work in it, in creation order. Those whose class leaves the hook as it is drop
+  // out after their first call; rebuilt after the registry is compacted.
+  struct HookList {
+    std::vector<std::size_t> slots;
+    bool stale = true;
+    uint64_t learnt = 0;  // idleTypesLearnt_ at its last rebuild
+  };
+  HookList hookLists_[3];
+  uint64_t idleTypesLearnt_ = 1;
+  void RunHook(HookList& list, unsigned char idleFlag, void (Behaviour::*fn)());
   int awakeBatch_ = 0;
   bool loading_ = false;
   std::vector<Weak<Behaviour>> pendingAwake_;

@@ -14,6 +14,8 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroying_ && 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on || rejected_) return;
   enabled_ = on;
+  if (on)
+    if (Application* app = Application::Current()) app->QueueStart(this);
   if (!awoken_ || destroying_ || !owner_->activeInHierarchy()) return;
   if (on)
     OnEnable();

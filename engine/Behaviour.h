@@ -44,9 +44,11 @@ class Behaviour : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks a class leaves as they are mark themselves on their first call, so the
+  // frame loop passes this behaviour by for them from then on (most behaviours need only one).
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -71,6 +73,10 @@ class Behaviour : public Object {
   bool rejected_ = false;
   bool destroying_ = false;
   std::size_t registryIndex_ = 0;
+  std::size_t pendingIndex_ = 0;  // its place in the application's list of those to look at for a start
+  bool queuedStart_ = false;      // in that list
+  static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  unsigned char idleHooks_ = 0;
 };
 
 }  // namespace eng

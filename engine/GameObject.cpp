@@ -219,6 +219,7 @@ void GameObject::RefreshActive(bool parentActive) {
       if (!b->awoken_) {
         if (app) app->Awaken(b);
       } else if (b->enabled_) {
+        app->QueueStart(b);
         app->Invoke(b, &Behaviour::OnEnable);
       }
     } else {

@@ -31,9 +31,11 @@ void WorldUIController::Awake() {
   autoTapButton = Icon(r, "AutoTapButton");
   pigeonButton = Icon(r, "PigeonButton");
   // Each opens its window (the offline reward, the festival, the prayer, the pigeons).
+  // The offline gold's icon stays tappable while it pops away after the collection; a tap then
+  // would open an empty window whose collection counts towards the daily quest again.
   if (dormantGoldButton)
-    dormantGoldButton->onClick.AddListener([] {
-      if (Free() && DormantUIController::Instance) DormantUIController::Instance->OpenUI();
+    dormantGoldButton->onClick.AddListener([this] {
+      if (isDormantGoldIcon && Free() && DormantUIController::Instance) DormantUIController::Instance->OpenUI();
     });
   if (luxorBuffButton)
     luxorBuffButton->onClick.AddListener([] {

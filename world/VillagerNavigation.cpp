@@ -7,9 +7,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,9 +59,33 @@ void VillagerNavigation::Release() {
   mesh_.reset();
 }
 
+namespace {
+
+// Navigation data already made, by the streets they were made from.
+std::map<std::string, std::vector<unsigned char>>& BuiltMeshes() {
+  static std::map<std::string, std::vector<unsigned char>> built;
+  return built;
+}
+
+}  // namespace
+
 bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* error) {
   Release();
   if (strips.empty()) return Fail(error, "no walkable strips");
+  // The same streets give the same mesh, in whatever order they come (the rasterised field is
+  // their union): a scene built again in the same run (a relaunch in the balance simulator, the
+  // tests) takes the data made the first time.
+  std::vector<std::array<float, 5>> sorted;
+  sorted.reserve(strips.size());
+  for (const Strip& s : strips) sorted.push_back({s.a.x, s.a.y, s.b.x, s.b.y, s.width});
+  std::sort(sorted.begin(), sorted.end());
+  const std::string key(reinterpret_cast<const char*>(sorted.data()), sorted.size() * sizeof(sorted[0]));
+  if (auto it = BuiltMeshes().find(key); it != BuiltMeshes().end()) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(it->second.size()), DT_ALLOC_PERM));
+    if (!data) return Fail(error, "the navigation data could not be made");
+    std::copy(it->second.begin(), it->second.end(), data);
+    return SetUp(data, static_cast<int>(it->second.size()), error);
+  }
   // Every strip as a quad on the ground.
   std::vector<float> verts;
   std::vector<int> tris;
@@ -161,6 +189,11 @@ bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* er
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "the navigation data could not be made");
+  BuiltMeshes()[key].assign(data, data + size);
+  return SetUp(data, size, error);
+}
+
+bool VillagerNavigation::SetUp(unsigned char* data, int size, std::string* error) {
   nav_ = dtAllocNavMesh();
   if (!nav_ || dtStatusFailed(nav_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);

@@ -62,4 +62,6 @@ class VillagerNavigation {
   int active_ = 0;
   double lastUpdateMicros_ = 0.0;
   void Release();
+  // The mesh, query and crowd over navigation data (owned from here on).
+  bool SetUp(unsigned char* data, int size, std::string* error);
 };

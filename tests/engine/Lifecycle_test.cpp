@@ -371,4 +371,67 @@ TEST_F(LifecycleTest, MainThreadWorkRunsAtNextFrameStart) {
   EXPECT_EQ(ran, 1);
 }
 
+// The loop passes by what a class leaves as it is and looks for Start only where something
+// changed; none of that may change who gets called, or in which order.
+TEST_F(LifecycleTest, StartsKeepCreationOrderHoweverTheirObjectsWakeOrWait) {
+  // A class without frame hooks, seen idle once, beside recorders made inactive or disabled
+  // before and after it.
+  struct Quiet : eng::Behaviour {};
+  eng::GameObject::Create("Q1")->AddComponent<Quiet>();
+  auto* a = eng::GameObject::Create("A");
+  a->SetActive(false);
+  a->AddComponent<Recorder>("a");
+  auto* b = eng::GameObject::Create("B");
+  b->SetActive(false);
+  b->AddComponent<Recorder>("b");
+  auto* c = eng::GameObject::Create("C")->AddComponent<Recorder>("c");
+  c->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) app.Step(0.016);
+  EXPECT_EQ(g_calls, (Calls{"c.Awake", "c.OnEnable", "c.OnDisable"}));  // nothing started
+  eng::GameObject::Create("Q2")->AddComponent<Quiet>();                 // a later instance of the idle class
+
+  // Woken out of order in one frame: they start in the order they were made.
+  b->SetActive(true);
+  a->SetActive(true);
+  c->SetEnabled(true);
+  g_calls.clear();
+  app.Step(0.016);
+  EXPECT_EQ(g_calls, (Calls{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                            "b.LateUpdate", "c.LateUpdate"}));
+
+  // Woken by a Start: one made after the waking one starts in the same pass, one made before it
+  // in the next pass, and both before the frame's first Update.
+  struct Waker : eng::Behaviour {
+    eng::GameObject* wake[2] = {};
+    void Start() override {
+      g_calls.push_back("w.Start");
+      for (eng::GameObject* g : wake) g->SetActive(true);
+    }
+  };
+  auto* early = eng::GameObject::Create("Early");
+  early->SetActive(false);
+  early->AddComponent<Recorder>("early");
+  auto* waker = eng::GameObject::Create("W")->AddComponent<Waker>();
+  auto* late = eng::GameObject::Create("Late");
+  late->SetActive(false);
+  late->AddComponent<Recorder>("late");
+  waker->wake[0] = late;
+  waker->wake[1] = early;
+  g_calls.clear();
+  app.Step(0.016);
+  const Calls starts(g_calls.begin(), g_calls.begin() + 6);
+  EXPECT_EQ(starts, (Calls{"w.Start", "late.Awake", "late.OnEnable", "early.Awake", "early.OnEnable", "late.Start"}));
+  ASSERT_GT(g_calls.size(), 7u);
+  EXPECT_EQ(g_calls[6], "early.Start");
+  EXPECT_EQ(g_calls[7], "a.Update");
+
+  // Deactivated and back: no second Start, the frame hooks run again.
+  a->SetActive(false);
+  a->SetActive(true);
+  g_calls.clear();
+  app.Step(0.016);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Start"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Update"), 1);
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "player/DormantUIController.h"
@@ -254,6 +256,37 @@ TEST_F(DormantWindowTest, TheRewardButtonPressedTwicePaysOnce) {
   w.OpenUI();
   w.GetReward(true, false);
   EXPECT_EQ(UserData::GetPlayerData().currentGold, before + Ulimf(Decimal(1200 * kSecGold)));
+}
+
+// The map icon opens the window while gold waits; tapped again as it pops away after the
+// collection, it opens nothing, so no second (empty) collection is paid or counted.
+TEST_F(DormantWindowTest, TheIconTappedAsItGoesOpensNothing) {
+  eng::GameObject* root = eng::GameObject::Create("WorldUI");
+  eng::GameObject* icons = eng::GameObject::Create("WorldIcons", eng::GameObject::Create("SafeArea", root));
+  eng::GameObject* icon = eng::GameObject::Create("DormantGoldButton", icons);
+  icon->AddComponent<eng::RectTransform>();
+  icon->AddComponent<eng::Button>();
+  WorldUIController* ui = root->AddComponent<WorldUIController>();
+  ASSERT_TRUE(ui->dormantGoldButton);
+  ui->DormantGoldIcon(true);
+  world_->Frames(30);
+  DormantUIController& w = *DormantUIController::Instance;
+  auto collections = [] {
+    int n = 0;
+    for (const std::string& line : eng::Log::Recent()) n += line.find("offline reward collected") != std::string::npos;
+    return n;
+  };
+  ui->dormantGoldButton->onClick.Invoke();
+  EXPECT_TRUE(w.isShown());
+  world_->Frames(20);
+  w.rewardButton->onClick.Invoke();
+  EXPECT_EQ(collections(), 1);
+  ASSERT_TRUE(icon->activeInHierarchy()) << "the icon is popping away";
+  ui->dormantGoldButton->onClick.Invoke();
+  EXPECT_FALSE(w.isShown());
+  world_->Frames(20);
+  w.rewardButton->onClick.Invoke();
+  EXPECT_EQ(collections(), 1);
 }
 
 TEST_F(DormantWindowTest, DoublingDoublesGoldAndSolarAndSavesTheConsumedStack) {
