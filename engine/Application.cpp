@@ -587,6 +587,10 @@ void Application::Step(double seconds) {
   if (startupPending_ && Time::frameCount > startupLoadFrame_) {
     startupPending_ = false;
     startupMs_ = ProcessUptimeMs();
+    char line[128];
+    std::snprintf(line, sizeof line, "start-up: %.0f ms to the first game frame, %.0f ms beyond the title waits",
+                  startupMs_, startupMs_ - startupWaitMs_);
+    Log::Info(line);
   }
 }
 
