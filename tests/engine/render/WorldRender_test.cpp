@@ -179,6 +179,20 @@ TEST(SceneLoader, PreloadReadsTheModelsTheSceneBuildsWith) {
   ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene").empty());
   EXPECT_EQ(eng::ModelCache::size(), cached);
   EXPECT_EQ(eng::SceneLoader::PreloadModels("Scenes/Missing"), 0);
+  // A component's further models (a village's last stage here), asked once per component with
+  // its settings; the village stages are not read otherwise.
+  int asked = 0;
+  const int more = eng::SceneLoader::PreloadModels(
+      "Scenes/01_GameScene", [&](const std::string& type, const nlohmann::json& settings) {
+        std::vector<std::string> models;
+        if (type != "VillageController") return models;
+        ++asked;
+        models.push_back(settings["villageObject"].back().get<std::string>());
+        return models;
+      });
+  EXPECT_EQ(asked, 10);
+  EXPECT_EQ(more, read + 10);
+  EXPECT_EQ(eng::ModelCache::size(), cached + 10);
 }
 
 TEST(SceneLoader, ABadFileBuildsNothing) {
