@@ -195,6 +195,53 @@ TEST(SceneLoader, PreloadReadsTheModelsTheSceneBuildsWith) {
   EXPECT_EQ(eng::ModelCache::size(), cached + 10);
 }
 
+// Once drawn, a model's vertex and index arrays leave the CPU (the GPU holds them); a new
+// graphics context reads them from the file again and draws the same picture.
+TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
+  Env env;
+  const char* kModel = "Models/Buildings/Sphinx.glb";
+  auto model = eng::ModelCache::Get(kModel);
+  ASSERT_TRUE(model);
+  const std::size_t triangles = model->triangleCount();
+  ASSERT_GT(triangles, 0u);
+  auto draw = [&](std::vector<uint8_t>& rgba, bool withModel = true) {
+    eng::AppConfig config;
+    config.video = eng::AppConfig::Video::Offscreen;
+    config.width = 96;
+    config.height = 64;
+    config.msaaSamples = 0;
+    eng::Application app(config);
+    if (!app.Init()) return false;
+    eng::WorldRenderer::Install(app);
+    auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
+    cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+    eng::GameObject::Create("Sun")->AddComponent<eng::Light>()->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    if (withModel) eng::SceneLoader::Instantiate(kModel);
+    app.Step();
+    int w = 0, h = 0;
+    const bool read = app.ReadLastFrame(rgba, w, h);
+    app.Shutdown();
+    return read;
+  };
+  std::vector<uint8_t> first, second;
+  if (!draw(first)) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  int meshes = 0;
+  for (const auto& n : model->nodes)
+    if (n.mesh) {
+      ++meshes;
+      EXPECT_FALSE(n.mesh->hasArrays()) << n.name << " kept its arrays after the upload";
+      EXPECT_TRUE(n.mesh->vertices.empty() && n.mesh->indices.empty()) << n.name;
+      EXPECT_GT(n.mesh->vertexCount, 0u) << n.name;
+    }
+  EXPECT_GT(meshes, 0);
+  EXPECT_EQ(model->triangleCount(), triangles);
+  std::vector<uint8_t> empty;
+  ASSERT_TRUE(draw(second) && draw(empty, false));
+  EXPECT_NE(first, empty) << "the model is not in the picture";
+  EXPECT_EQ(first, second) << "the second context drew without the arrays";
+}
+
 TEST(SceneLoader, ABadFileBuildsNothing) {
   eng::Application app(eng::AppConfig{});
   ASSERT_TRUE(app.Init());
