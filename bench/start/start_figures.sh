@@ -37,6 +37,8 @@ for i in $(seq "$runs"); do
   log="$work/sandreach.log"
   line=$(grep -m1 "start-up:" "$log" || true)
   ms=$(sed -n 's/.*start-up: \([0-9.]*\) ms to the first game frame, \([-0-9.]*\) ms beyond.*/\1 \2/p' <<<"$line")
+  # A build from before that line logs only "startup ms:" at quit; its title waits were 0.4 s too.
+  [ -z "$ms" ] && ms=$(sed -n 's/.*startup ms: \([0-9]*\).*/\1/p' "$log" | awk '{print $1, $1 - 400}')
   peak=$(sed -n 's/.*peak resident memory: \([0-9.]*\) MiB.*/\1/p' "$log" | tail -1)
   [ -z "$peak" ] && peak=$(awk '{printf "%.1f", $1 / 1024}' "$work/maxrss")
   printf 'run %d: start-up %s ms (beyond the title waits %s ms), peak memory %s MiB\n' \
