@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -35,6 +38,73 @@ bool Fail(std::string* error, const char* what) {
   return false;
 }
 
+// The kept mesh: a header naming what it was built from, then Detour's own data.
+constexpr char kCacheMagic[8] = {'S', 'R', 'N', 'A', 'V', 'M', 'S', '1'};
+struct CacheHeader {
+  char magic[8];
+  uint64_t key;       // the strips and the build settings
+  uint64_t checksum;  // of the data
+  uint64_t size;
+};
+
+uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The strips and every setting of the build (a changed setting builds the mesh again).
+uint64_t CacheKey(const std::vector<VillagerNavigation::Strip>& strips, const rcConfig& cfg) {
+  const float settings[] = {kAgentHeight, kClimb, VillagerNavigation::kAgentRadius};
+  uint64_t h = Fnv1a(settings, sizeof settings);
+  h = Fnv1a(&cfg, sizeof cfg, h);
+  for (const auto& s : strips) {
+    const float v[] = {s.a.x, s.a.y, s.b.x, s.b.y, s.width};
+    h = Fnv1a(v, sizeof v, h);
+  }
+  return h;
+}
+
+// Detour's data from the cache file, or null when it holds none for this key.
+unsigned char* ReadCache(const std::string& file, uint64_t key, int* size) {
+  std::ifstream in(file, std::ios::binary);
+  CacheHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kCacheMagic, sizeof h.magic) != 0 ||
+      h.key != key || h.size == 0 || h.size > (64u << 20))
+    return nullptr;
+  std::vector<unsigned char> bytes(h.size);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+      Fnv1a(bytes.data(), bytes.size()) != h.checksum)
+    return nullptr;
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, bytes.data(), bytes.size());
+  *size = static_cast<int>(bytes.size());
+  return data;
+}
+
+// Written beside the old file and renamed over it, so a half-written file is never read.
+void WriteCache(const std::string& file, uint64_t key, const unsigned char* data, int size) {
+  CacheHeader h{};
+  std::memcpy(h.magic, kCacheMagic, sizeof h.magic);
+  h.key = key;
+  h.checksum = Fnv1a(data, static_cast<std::size_t>(size));
+  h.size = static_cast<uint64_t>(size);
+  const std::string temp = file + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(data), size);
+    if (!out.flush()) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+}
+
 }  // namespace
 
 struct VillagerNavigation::Mesh {
@@ -57,6 +127,7 @@ void VillagerNavigation::Release() {
 
 bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* error) {
   Release();
+  fromCache_ = false;
   if (strips.empty()) return Fail(error, "no walkable strips");
   // Every strip as a quad on the ground.
   std::vector<float> verts;
@@ -108,6 +179,14 @@ bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* er
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  const uint64_t key = CacheKey(strips, cfg);
+  if (!cacheFile.empty()) {
+    int size = 0;
+    if (unsigned char* kept = ReadCache(cacheFile, key, &size); kept && Adopt(kept, size, nullptr)) {
+      fromCache_ = true;
+      return true;
+    }
+  }
 
   RcPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -161,6 +240,11 @@ bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* er
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "the navigation data could not be made");
+  if (!cacheFile.empty()) WriteCache(cacheFile, key, data, size);
+  return Adopt(data, size, error);
+}
+
+bool VillagerNavigation::Adopt(unsigned char* data, int size, std::string* error) {
   nav_ = dtAllocNavMesh();
   if (!nav_ || dtStatusFailed(nav_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
