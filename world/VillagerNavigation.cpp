@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -125,10 +126,16 @@ void VillagerNavigation::Release() {
   mesh_.reset();
 }
 
-bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* error) {
+bool VillagerNavigation::Build(const std::vector<Strip>& given, std::string* error) {
   Release();
   fromCache_ = false;
-  if (strips.empty()) return Fail(error, "no walkable strips");
+  if (given.empty()) return Fail(error, "no walkable strips");
+  // In one order whatever order they come in (the map's buildings come by address), so the same
+  // streets give the same mesh and find it kept.
+  std::vector<Strip> strips = given;
+  std::sort(strips.begin(), strips.end(), [](const Strip& x, const Strip& y) {
+    return std::tie(x.a.x, x.a.y, x.b.x, x.b.y, x.width) < std::tie(y.a.x, y.a.y, y.b.x, y.b.y, y.width);
+  });
   // Every strip as a quad on the ground.
   std::vector<float> verts;
   std::vector<int> tris;

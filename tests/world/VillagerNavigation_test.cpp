@@ -61,6 +61,9 @@ TEST_F(NavigationCacheTest, TheSameStreetsTakeTheKeptMeshAndAnythingElseBuildsIt
   ASSERT_TRUE(fs::exists(file_));
   EXPECT_EQ(Build(kCross, &cached, file_), plain);
   EXPECT_TRUE(cached) << "the kept mesh was not taken";
+  // The same streets in another order are the same streets.
+  EXPECT_EQ(Build(Strips(kCross.rbegin(), kCross.rend()), &cached, file_), plain);
+  EXPECT_TRUE(cached) << "the streets' order made them new";
 
   // Other streets: built again (and kept in place of the old ones).
   Strips wider = kCross;
