@@ -281,14 +281,17 @@ void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float 
   if (a <= 0.0f) return;
   float scale = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ? root.scaleFactor() : 4.0f;
   const RasterText& raster = text.Raster(scale);
-  if (raster.rgba.empty()) return;
+  if (raster.width <= 0 || raster.height <= 0) return;
   Tex& t = textTextures_[&text];
   if (!t.id || t.version != text.rasterVersion() || t.alive != text.AliveToken()) {
-    t.id = Upload(raster.rgba.data(), raster.width, raster.height, t.id);
-    t.w = raster.width;
-    t.h = raster.height;
+    const RasterText& full = text.RasterPixels(scale);
+    if (full.rgba.empty()) return;
+    t.id = Upload(full.rgba.data(), full.width, full.height, t.id);
+    t.w = full.width;
+    t.h = full.height;
     t.version = text.rasterVersion();
     t.alive = text.AliveToken();
+    text.DropPixels();  // the texture holds them now
   }
   UIRect r = rt->LocalRect();
   glm::vec2 size = glm::vec2(raster.width, raster.height) / text.rasterScale();

@@ -46,7 +46,8 @@ def start_figure(log):
 
 def case_late_start(run):
     late_game(run, "late")
-    rc, out, state = run.run("late", "wait 3\nscreenshot late.png\n", headless=False,
+    # A real-time run: the title's glide to the map is over well before the shot, even when busy.
+    rc, out, state = run.run("late", "wait 7\nscreenshot late.png\n", headless=False,
                              env={"SDL_VIDEODRIVER": "offscreen"}, extra=("--fail-on-error-log",), timeout=120)
     check(rc == 0, "exit status %d\n%s" % (rc, out))
     with open(run.path("late", "sandreach.log")) as f:
