@@ -1,5 +1,6 @@
-// A text's pixels against a real offscreen GL ES context: they leave the text once its texture
-// holds them, a changed text is drawn anew, and a new graphics context draws it again.
+// The interface's textures against a real offscreen GL ES context: a text's pixels leave the text
+// once its texture holds them and come back when needed; a picture not drawn for a while is let
+// go and read again when it is drawn again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
@@ -84,6 +86,55 @@ TEST(TextTexture, PixelsLeaveTheTextOnceDrawnAndComeBackWhenNeeded) {
   const Drawn changed = Draw("Gems", "Gold");
   EXPECT_EQ(changed.rgba, gold.rgba);
   EXPECT_NE(Draw("Gems").rgba, gold.rgba);
+}
+
+// A picture leaves the GPU some seconds after it was last drawn (the title card's, once the
+// card is gone), and shows the same when it is drawn again.
+TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  eng::Log::SetConsole(false);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 160;
+  config.height = 120;
+  config.msaaSamples = 0;
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
+  ASSERT_NE(ui, nullptr);
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  auto* go = eng::GameObject::Create("Icon", canvas);
+  go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 100.0f};
+  go->AddComponent<eng::Image>()->sprite = "UI/Icons/gold";
+  auto frame = [&](double seconds) {
+    std::vector<uint8_t> rgba;
+    for (double t = 0; t < seconds; t += 0.5) {
+      app.RequestRedraw();
+      app.Step(0.5);
+    }
+    int w = 0, h = 0;
+    EXPECT_TRUE(app.ReadLastFrame(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<uint8_t> shown = frame(0.5);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  // Still drawn: kept however long.
+  frame(2 * eng::UIRenderer::kPictureKeepSeconds);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  go->SetActive(false);
+  const std::vector<uint8_t> hidden = frame(eng::UIRenderer::kPictureKeepSeconds - 2.0);
+  EXPECT_EQ(ui->pictureTextureCount(), 1) << "let go too soon";
+  frame(4.0);
+  EXPECT_EQ(ui->pictureTextureCount(), 0) << "not let go";
+  go->SetActive(true);
+  EXPECT_EQ(frame(0.5), shown);
+  EXPECT_NE(shown, hidden);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  app.Shutdown();
 }
 
 }  // namespace
