@@ -7,13 +7,16 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <tuple>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,11 +42,14 @@ bool Fail(std::string* error, const char* what) {
   return false;
 }
 
-// The kept mesh: a header naming what it was built from, then Detour's own data.
+// The mesh kept in a file: a header naming what it was built from, then Detour's own data.
 constexpr char kCacheMagic[8] = {'S', 'R', 'N', 'A', 'V', 'M', 'S', '1'};
+// Part of the file's key: changed with any setting of the build below, so an older file is
+// built again.
+constexpr int kBuildSettings = 1;
 struct CacheHeader {
   char magic[8];
-  uint64_t key;       // the strips and the build settings
+  uint64_t key;       // the streets and the build settings
   uint64_t checksum;  // of the data
   uint64_t size;
 };
@@ -54,16 +60,9 @@ uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603
   return h;
 }
 
-// The strips and every setting of the build (a changed setting builds the mesh again).
-uint64_t CacheKey(const std::vector<VillagerNavigation::Strip>& strips, const rcConfig& cfg) {
-  const float settings[] = {kAgentHeight, kClimb, VillagerNavigation::kAgentRadius};
-  uint64_t h = Fnv1a(settings, sizeof settings);
-  h = Fnv1a(&cfg, sizeof cfg, h);
-  for (const auto& s : strips) {
-    const float v[] = {s.a.x, s.a.y, s.b.x, s.b.y, s.width};
-    h = Fnv1a(v, sizeof v, h);
-  }
-  return h;
+uint64_t FileKey(const std::string& streets, float agentRadius) {
+  const float settings[] = {kCell, kCellHeight, kAgentHeight, kClimb, agentRadius, float(kBuildSettings)};
+  return Fnv1a(streets.data(), streets.size(), Fnv1a(settings, sizeof settings));
 }
 
 // Detour's data from the cache file, or null when it holds none for this key.
@@ -92,17 +91,17 @@ void WriteCache(const std::string& file, uint64_t key, const unsigned char* data
   h.checksum = Fnv1a(data, static_cast<std::size_t>(size));
   h.size = static_cast<uint64_t>(size);
   const std::string temp = file + ".new";
+  std::error_code ec;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
     out.write(reinterpret_cast<const char*>(data), size);
     if (!out.flush()) {
-      std::error_code ec;
+      out.close();
       std::filesystem::remove(temp, ec);
       return;
     }
   }
-  std::error_code ec;
   std::filesystem::rename(temp, file, ec);
 }
 
@@ -126,16 +125,48 @@ void VillagerNavigation::Release() {
   mesh_.reset();
 }
 
-bool VillagerNavigation::Build(const std::vector<Strip>& given, std::string* error) {
+namespace {
+
+// Navigation data already made, by the streets they were made from.
+std::map<std::string, std::vector<unsigned char>>& BuiltMeshes() {
+  static std::map<std::string, std::vector<unsigned char>> built;
+  return built;
+}
+
+}  // namespace
+
+bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* error) {
   Release();
   fromCache_ = false;
-  if (given.empty()) return Fail(error, "no walkable strips");
-  // In one order whatever order they come in (the map's buildings come by address), so the same
-  // streets give the same mesh and find it kept.
-  std::vector<Strip> strips = given;
-  std::sort(strips.begin(), strips.end(), [](const Strip& x, const Strip& y) {
-    return std::tie(x.a.x, x.a.y, x.b.x, x.b.y, x.width) < std::tie(y.a.x, y.a.y, y.b.x, y.b.y, y.width);
-  });
+  if (strips.empty()) return Fail(error, "no walkable strips");
+  // The same streets give the same mesh, in whatever order they come (the rasterised field is
+  // their union): a scene built again in the same run (a relaunch in the balance simulator, the
+  // tests) takes the data made the first time.
+  std::vector<std::array<float, 5>> sorted;
+  sorted.reserve(strips.size());
+  for (const Strip& s : strips) sorted.push_back({s.a.x, s.a.y, s.b.x, s.b.y, s.width});
+  std::sort(sorted.begin(), sorted.end());
+  const std::string key(reinterpret_cast<const char*>(sorted.data()), sorted.size() * sizeof(sorted[0]));
+  // A later launch finds the mesh kept beside the settings.
+  const uint64_t fileKey = FileKey(key, kAgentRadius);
+  if (!cacheFile.empty()) {
+    int size = 0;
+    if (unsigned char* kept = ReadCache(cacheFile, fileKey, &size)) {
+      std::vector<unsigned char> copy(kept, kept + size);
+      if (SetUp(kept, size, nullptr)) {
+        BuiltMeshes()[key] = std::move(copy);
+        fromCache_ = true;
+        return true;
+      }
+    }
+  }
+  if (auto it = BuiltMeshes().find(key); it != BuiltMeshes().end()) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(it->second.size()), DT_ALLOC_PERM));
+    if (!data) return Fail(error, "the navigation data could not be made");
+    std::copy(it->second.begin(), it->second.end(), data);
+    if (!cacheFile.empty()) WriteCache(cacheFile, fileKey, data, static_cast<int>(it->second.size()));
+    return SetUp(data, static_cast<int>(it->second.size()), error);
+  }
   // Every strip as a quad on the ground.
   std::vector<float> verts;
   std::vector<int> tris;
@@ -186,14 +217,6 @@ bool VillagerNavigation::Build(const std::vector<Strip>& given, std::string* err
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  const uint64_t key = CacheKey(strips, cfg);
-  if (!cacheFile.empty()) {
-    int size = 0;
-    if (unsigned char* kept = ReadCache(cacheFile, key, &size); kept && Adopt(kept, size, nullptr)) {
-      fromCache_ = true;
-      return true;
-    }
-  }
 
   RcPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -247,11 +270,12 @@ bool VillagerNavigation::Build(const std::vector<Strip>& given, std::string* err
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "the navigation data could not be made");
-  if (!cacheFile.empty()) WriteCache(cacheFile, key, data, size);
-  return Adopt(data, size, error);
+  BuiltMeshes()[key].assign(data, data + size);
+  if (!cacheFile.empty()) WriteCache(cacheFile, fileKey, data, size);
+  return SetUp(data, size, error);
 }
 
-bool VillagerNavigation::Adopt(unsigned char* data, int size, std::string* error) {
+bool VillagerNavigation::SetUp(unsigned char* data, int size, std::string* error) {
   nav_ = dtAllocNavMesh();
   if (!nav_ || dtStatusFailed(nav_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);

@@ -68,5 +68,6 @@ class VillagerNavigation {
   double lastUpdateMicros_ = 0.0;
   bool fromCache_ = false;
   void Release();
-  bool Adopt(unsigned char* data, int size, std::string* error);
+  // The mesh, query and crowd over navigation data (owned from here on).
+  bool SetUp(unsigned char* data, int size, std::string* error);
 };
