@@ -611,8 +611,14 @@ void Application::Step(double seconds) {
   }
   frameStarted.Invoke();
   if (pacing_ && (input_.HasQueued() || input_.Held())) {
-    pacer_.KeepFullRate();
-    ++fullRateBy_[0];
+    // The pointer passing over the window with no button held (as when the window opens under
+    // it) draws its frame but holds no full rate: at launch that held the title at full rate.
+    if (!input_.Held() && input_.OnlyPointerMoves()) {
+      pacer_.RequestRedraw();
+    } else {
+      pacer_.KeepFullRate();
+      ++fullRateBy_[0];
+    }
   }
   input_.BeginFrame();
   dispatcher_.RunPending();
@@ -721,6 +727,10 @@ void Application::Step(double seconds) {
   if (startupPending_ && Time::frameCount > startupLoadFrame_) {
     startupPending_ = false;
     startupMs_ = ProcessUptimeMs();
+    char line[128];
+    std::snprintf(line, sizeof line, "start-up: %.0f ms to the first game frame, %.0f ms beyond the title waits",
+                  startupMs_, startupMs_ - startupWaitMs_);
+    Log::Info(line);
   }
 }
 

@@ -161,8 +161,13 @@ class Application {
   // Reads the frame drawn last (rows top to bottom, RGBA).
   bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
-  // Start-up figure: milliseconds from process start to the first completed frame of this scene.
-  void MarkStartupScene(std::string sceneName) { startupScene_ = std::move(sceneName); }
+  // Start-up figure: milliseconds from process start to the first completed frame of this scene,
+  // logged once then; `fixedWaitMs` is the part the game waits on purpose (a title shown for a
+  // set time), reported apart so the rest can be compared with a target.
+  void MarkStartupScene(std::string sceneName, double fixedWaitMs = 0.0) {
+    startupScene_ = std::move(sceneName);
+    startupWaitMs_ = fixedWaitMs;
+  }
   double startupMs() const { return startupMs_; }
   // Mean logic milliseconds per frame (everything but drawing and presenting).
   double meanLogicMs() const { return frames_ ? logicSeconds_ * 1000.0 / frames_ : 0.0; }
@@ -294,6 +299,7 @@ class Application {
   std::string startupScene_;
   bool startupPending_ = false;
   double startupMs_ = -1.0;
+  double startupWaitMs_ = 0.0;
   double logicSeconds_ = 0.0;
   int64_t frames_ = 0;
   bool pacing_ = false;

@@ -22,6 +22,12 @@ class InputState {
   bool HasQueued() const { return !queue_.empty(); }
   // A finger is down or a mouse button held.
   bool Held() const;
+  // Every queued event is the mouse pointer moving (none when nothing is queued).
+  bool OnlyPointerMoves() const {
+    for (const Event& e : queue_)
+      if (e.kind != Event::Kind::MouseMove) return false;
+    return !queue_.empty();
+  }
   // Applies queued events for the new frame.
   void BeginFrame();
   void Clear();

@@ -12,7 +12,7 @@ void CISceneManager::Start() { StartCoroutine(StartRoutine()); }
 
 eng::Routine CISceneManager::StartRoutine() {
   if (CICanvasController::Instance) CICanvasController::Instance->SetOnOffUI(true);
-  co_await eng::WaitForSeconds(0.1f);
+  co_await eng::WaitForSeconds(kFirstWaitSeconds);
   eng::Settings& settings = eng::GetSettings();
   if (eng::GetDevice().SystemLanguage() != "Korean") {
     isAgree = true;
@@ -44,7 +44,7 @@ void CISceneManager::CheckAvailableChangeScene() {
   // Several callers may find everything ready; the scene is changed once.
   if (changing_) return;
   changing_ = true;
-  StartCoroutine(ChangeSceneAfter(0.3f));
+  StartCoroutine(ChangeSceneAfter(kChangeDelaySeconds));
 }
 
 void CISceneManager::CheckAvailable() {

@@ -7,6 +7,9 @@
 class CISceneManager : public eng::SingletonBehaviour<CISceneManager> {
  public:
   static constexpr const char* kTermsAgreeKey = "TermsAgree";
+  // The title's two fixed waits: before the terms are checked, and before the game scene loads.
+  static constexpr float kFirstWaitSeconds = 0.1f;
+  static constexpr float kChangeDelaySeconds = 0.3f;
 
   // Moves on to the game scene when everything is ready; otherwise does nothing (the last thing
   // to become ready calls it again).

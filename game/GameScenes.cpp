@@ -30,6 +30,7 @@
 #include "player/AttendanceUIController.h"
 #include "player/DormantManager.h"
 #include "player/DormantUIController.h"
+#include "player/UserData.h"
 #include "quests/MissionPopupUIController.h"
 #include "quests/NPCUIController.h"
 #include "quests/QuestController.h"
@@ -57,6 +58,7 @@
 #include "world/PyramidUpgradeUIController.h"
 #include "world/SpecialBuildUIController.h"
 #include "world/VillageBuildUIController.h"
+#include "world/VillageController.h"
 
 namespace GameScenes {
 
@@ -94,7 +96,26 @@ void BuildTitleScene(eng::Scene&) {
   // (it draws nothing without a camera), and the models are read just after.
   if (app && app->hasGraphics() && !eng::WorldRenderer::Installed()) eng::WorldRenderer::Install(*app);
   eng::Tweens::DelayedCall(
-      0.02f, [] { eng::SceneLoader::PreloadModels(WorldSceneOptions{}.scenePath); }, true);
+      0.02f,
+      [] {
+        // With the models of the stages the record's villages show, which the villages make at
+        // the start (the other stages wait until they are shown).
+        eng::SceneLoader::PreloadModels(
+            WorldSceneOptions{}.scenePath, [](const std::string& type, const nlohmann::json& settings) {
+              std::vector<std::string> models;
+              if (type != "VillageController" || !UserData::playerData) return models;
+              const auto& villages = UserData::playerData->villageState;
+              const VillageState* village = villages.Find(static_cast<VillageType>(settings.value("type", -1)));
+              const auto stages = settings.find("villageObject");
+              if (!village || village->state != Building_Direction::Build_Complete || stages == settings.end() ||
+                  !stages->is_array())
+                return models;
+              const auto stage = static_cast<std::size_t>(VillageController::DesignStage(village->level));
+              if (stage < stages->size() && (*stages)[stage].is_string()) models.push_back((*stages)[stage]);
+              return models;
+            });
+      },
+      true);
 }
 
 void BuildGameScene(eng::Scene&) {

@@ -285,16 +285,20 @@ json MapState() {
   for (const char* root : {"AllVillageContainer", "SpecialBuildingContainer", "Pyramid", "Nile"})
     if (eng::GameObject* g = eng::GameObject::Find(root, true)) walk(g);
   j["nightLights"] = {{"lit", lit}, {"of", lights}};
-  json stages = json::object();
+  json stages = json::object(), made = json::object();
   if (AllVillageContainer* all = AllVillageContainer::Instance)
     for (int t = 0; t < static_cast<int>(VillageType::Count); ++t)
       if (VillageController* v = all->GetVillageCont(static_cast<VillageType>(t))) {
-        int shown = -1;
-        for (size_t i = 0; i < v->villageObject.size(); ++i)
+        int shown = -1, count = 0;
+        for (size_t i = 0; i < v->villageObject.size(); ++i) {
           if (v->villageObject[i] && v->villageObject[i]->activeSelf()) shown = static_cast<int>(i);
+          count += v->villageObject[i] != nullptr;
+        }
         stages[kVillageNames[t]] = shown;
+        made[kVillageNames[t]] = count;  // stages whose models were made so far
       }
   j["villageStage"] = stages;
+  j["villageStagesMade"] = made;
   if (UserData::playerData)
     j["autoTap"] = {{"isAutoTap", UserData::playerData->isAutoTap},
                     {"autoRemainTime", UserData::playerData->autoRemainTime}};

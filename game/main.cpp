@@ -17,6 +17,7 @@
 #include "engine/ScriptPlayer.h"
 #include "engine/Settings.h"
 #include "engine/ShaderProgram.h"
+#include "game/CISceneManager.h"
 #include "game/GameScenes.h"
 #include "game/SceneLoadManager.h"
 #include "game/StateDump.h"
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
   eng::Application app(config);
   if (!app.Init()) return 1;
   app.SetScreenshotAtQuit(options.screenshot);
-  app.MarkStartupScene(SceneLoadManager::kGameScene);
+  app.MarkStartupScene(SceneLoadManager::kGameScene,
+                       (CISceneManager::kFirstWaitSeconds + CISceneManager::kChangeDelaySeconds) * 1000.0);
   GameScenes::Register();
   if (!options.dumpState.empty()) StateDump::Install(options.dumpState);
   // Without --seconds the run ends with the script; with it, it lasts that long either way.

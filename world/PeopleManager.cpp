@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/SceneData.h"
@@ -60,6 +62,9 @@ void PeopleManager::Awake() {
             roads.push_back(
                 {{r[0].get<float>(), r[1].get<float>()}, {r[2].get<float>(), r[3].get<float>()}, r[4].get<float>()});
       }
+  // The streets' mesh is kept beside the settings file: the next start finds it built.
+  if (const std::string& settings = eng::GetSettings().Path(); !settings.empty() && nav.cacheFile.empty())
+    nav.cacheFile = (std::filesystem::path(settings).parent_path() / "navmesh.bin").string();
   std::string error;
   if (!roads.empty() && !nav.Build(WalkStrips(), &error)) eng::Log::Warning("Villagers walk without streets: " + error);
 }

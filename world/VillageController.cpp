@@ -64,26 +64,9 @@ void VillageController::Awake() {
   sandObject = g->FindChild("SandDummy");
   goldAnchor = g->FindChild("UI_Canvas/GoldAnchor");
   buildableHammer = g->FindChild("UI_Canvas/BuildableHammer");
-  if (buildingObject) {
-    for (const std::string& path : villageObjectPaths) {
-      eng::GameObject* stage = eng::SceneLoader::Instantiate(path, buildingObject);
-      if (!stage) {
-        eng::Log::Error("village " + std::to_string(static_cast<int>(type)) + ": no model " + path);
-        continue;
-      }
-      stage->transform().SetLocalPosition(glm::vec3(0.0f));
-      stage->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      stage->SetActive(false);
-      villageObject.push_back(stage);
-    }
-    // The copies are made after the scene's lights were switched: give them the time of day's.
-    if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
-      if (auto* d = dn->GetComponent<DayNightController>()) {
-        const bool night = d->CurrentDayNightState == DayNightState::Night;
-        for (eng::GameObject* stage : villageObject)
-          if (eng::GameObject* lights = stage->FindChild("Night_Environment")) lights->SetActive(night);
-      }
-  }
+  // A stage's model is made the first time it is shown: most villages only ever show one or two
+  // of their nine stages in a session, and making all of them held up the start.
+  villageObject.assign(buildingObject ? villageObjectPaths.size() : 0, nullptr);
   hammerButton = BuildableHammer::Attach(buildableHammer, [this] { OnHammerTap(); });
   isBuildableIconShow = false;
 }
@@ -100,7 +83,8 @@ void VillageController::Initialize() {
   switch (s->state) {
     case Building_Direction::Lock:
       GetSandObject();
-      for (eng::GameObject* stage : villageObject) stage->SetActive(false);
+      for (eng::GameObject* stage : villageObject)
+        if (stage) stage->SetActive(false);
       break;
     case Building_Direction::Buildable:
       GetConstructorObject();
@@ -139,7 +123,33 @@ void VillageController::GetBuilding() {
 
 void VillageController::SettingVillage(int level) {
   const int shown = DesignStage(level);
-  for (size_t i = 0; i < villageObject.size(); ++i) villageObject[i]->SetActive(static_cast<int>(i) == shown);
+  for (size_t i = 0; i < villageObject.size(); ++i)
+    if (static_cast<int>(i) == shown) {
+      if (eng::GameObject* stage = Stage(i)) stage->SetActive(true);
+    } else if (villageObject[i]) {
+      villageObject[i]->SetActive(false);
+    }
+}
+
+eng::GameObject* VillageController::Stage(size_t index) {
+  if (index >= villageObject.size()) return nullptr;
+  if (villageObject[index]) return villageObject[index];
+  const std::string& path = villageObjectPaths[index];
+  eng::GameObject* stage = eng::SceneLoader::Instantiate(path, buildingObject);
+  if (!stage) {
+    eng::Log::Error("village " + std::to_string(static_cast<int>(type)) + ": no model " + path);
+    return nullptr;
+  }
+  stage->transform().SetLocalPosition(glm::vec3(0.0f));
+  stage->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  stage->SetActive(false);
+  // Made after the scene's lights were switched: it takes the time of day's.
+  if (eng::GameObject* dn = eng::GameObject::Find("DayNight", true))
+    if (auto* d = dn->GetComponent<DayNightController>())
+      if (eng::GameObject* lights = stage->FindChild("Night_Environment"))
+        lights->SetActive(d->CurrentDayNightState == DayNightState::Night);
+  villageObject[index] = stage;
+  return stage;
 }
 
 int VillageController::GetLevel() const {

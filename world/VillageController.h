@@ -32,7 +32,8 @@ class VillageController : public eng::Behaviour {
   eng::GameObject* buildableHammer = nullptr;    // "UI_Canvas/BuildableHammer"
   eng::Button* hammerButton = nullptr;
   Ulimf secGold;
-  // The design-stage model paths (from the scene) and the copies made of them under the building view.
+  // The design-stage model paths (from the scene) and the copies made of them under the building
+  // view, one slot per stage: null until that stage is first shown.
   std::vector<std::string> villageObjectPaths;
   std::vector<eng::GameObject*> villageObject;
   bool isBuildableIconShow = false;
@@ -47,6 +48,8 @@ class VillageController : public eng::Behaviour {
   void GetBuilding();
   // Shows exactly one design stage for `level`.
   void SettingVillage(int level);
+  // The copy of design stage `index`, made now if it was not yet (null: no such stage or model).
+  eng::GameObject* Stage(size_t index);
   int GetLevel() const;
   Building_Direction GetBuildingDirection() const;
   const Ulimf& GetSecGold();

@@ -10,7 +10,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +40,69 @@ using RcPtr = std::unique_ptr<T, RecastFree>;
 bool Fail(std::string* error, const char* what) {
   if (error) *error = what;
   return false;
+}
+
+// The mesh kept in a file: a header naming what it was built from, then Detour's own data.
+constexpr char kCacheMagic[8] = {'S', 'R', 'N', 'A', 'V', 'M', 'S', '1'};
+// Part of the file's key: changed with any setting of the build below, so an older file is
+// built again.
+constexpr int kBuildSettings = 1;
+struct CacheHeader {
+  char magic[8];
+  uint64_t key;       // the streets and the build settings
+  uint64_t checksum;  // of the data
+  uint64_t size;
+};
+
+uint64_t Fnv1a(const void* data, std::size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+uint64_t FileKey(const std::string& streets, float agentRadius) {
+  const float settings[] = {kCell, kCellHeight, kAgentHeight, kClimb, agentRadius, float(kBuildSettings)};
+  return Fnv1a(streets.data(), streets.size(), Fnv1a(settings, sizeof settings));
+}
+
+// Detour's data from the cache file, or null when it holds none for this key.
+unsigned char* ReadCache(const std::string& file, uint64_t key, int* size) {
+  std::ifstream in(file, std::ios::binary);
+  CacheHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kCacheMagic, sizeof h.magic) != 0 ||
+      h.key != key || h.size == 0 || h.size > (64u << 20))
+    return nullptr;
+  std::vector<unsigned char> bytes(h.size);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+      Fnv1a(bytes.data(), bytes.size()) != h.checksum)
+    return nullptr;
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, bytes.data(), bytes.size());
+  *size = static_cast<int>(bytes.size());
+  return data;
+}
+
+// Written beside the old file and renamed over it, so a half-written file is never read.
+void WriteCache(const std::string& file, uint64_t key, const unsigned char* data, int size) {
+  CacheHeader h{};
+  std::memcpy(h.magic, kCacheMagic, sizeof h.magic);
+  h.key = key;
+  h.checksum = Fnv1a(data, static_cast<std::size_t>(size));
+  h.size = static_cast<uint64_t>(size);
+  const std::string temp = file + ".new";
+  std::error_code ec;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(data), size);
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
 }
 
 }  // namespace
@@ -71,6 +137,7 @@ std::map<std::string, std::vector<unsigned char>>& BuiltMeshes() {
 
 bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* error) {
   Release();
+  fromCache_ = false;
   if (strips.empty()) return Fail(error, "no walkable strips");
   // The same streets give the same mesh, in whatever order they come (the rasterised field is
   // their union): a scene built again in the same run (a relaunch in the balance simulator, the
@@ -80,10 +147,24 @@ bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* er
   for (const Strip& s : strips) sorted.push_back({s.a.x, s.a.y, s.b.x, s.b.y, s.width});
   std::sort(sorted.begin(), sorted.end());
   const std::string key(reinterpret_cast<const char*>(sorted.data()), sorted.size() * sizeof(sorted[0]));
+  // A later launch finds the mesh kept beside the settings.
+  const uint64_t fileKey = FileKey(key, kAgentRadius);
+  if (!cacheFile.empty()) {
+    int size = 0;
+    if (unsigned char* kept = ReadCache(cacheFile, fileKey, &size)) {
+      std::vector<unsigned char> copy(kept, kept + size);
+      if (SetUp(kept, size, nullptr)) {
+        BuiltMeshes()[key] = std::move(copy);
+        fromCache_ = true;
+        return true;
+      }
+    }
+  }
   if (auto it = BuiltMeshes().find(key); it != BuiltMeshes().end()) {
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(it->second.size()), DT_ALLOC_PERM));
     if (!data) return Fail(error, "the navigation data could not be made");
     std::copy(it->second.begin(), it->second.end(), data);
+    if (!cacheFile.empty()) WriteCache(cacheFile, fileKey, data, static_cast<int>(it->second.size()));
     return SetUp(data, static_cast<int>(it->second.size()), error);
   }
   // Every strip as a quad on the ground.
@@ -190,6 +271,7 @@ bool VillagerNavigation::Build(const std::vector<Strip>& strips, std::string* er
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "the navigation data could not be made");
   BuiltMeshes()[key].assign(data, data + size);
+  if (!cacheFile.empty()) WriteCache(cacheFile, fileKey, data, size);
   return SetUp(data, size, error);
 }
 

@@ -29,9 +29,14 @@ class VillagerNavigation {
   VillagerNavigation(const VillagerNavigation&) = delete;
   VillagerNavigation& operator=(const VillagerNavigation&) = delete;
 
-  // Builds the mesh over the strips (an earlier mesh and its agents are dropped).
+  // Builds the mesh over the strips (an earlier mesh and its agents are dropped). With a cache
+  // file, a mesh kept there for the same strips is taken instead of building it again, and a
+  // new one is kept there; a file that is unreadable, damaged or for other strips is ignored.
   bool Build(const std::vector<Strip>& strips, std::string* error = nullptr);
   bool IsBuilt() const { return crowd_ != nullptr; }
+  std::string cacheFile;
+  // Whether the last Build took its mesh from the cache file.
+  bool fromCache() const { return fromCache_; }
 
   // The nearest point of the mesh within `reach` of `p` (sideways); false when there is none.
   bool NearestOnMesh(const glm::vec3& p, float reach, glm::vec3* out) const;
@@ -61,6 +66,7 @@ class VillagerNavigation {
   dtCrowd* crowd_ = nullptr;
   int active_ = 0;
   double lastUpdateMicros_ = 0.0;
+  bool fromCache_ = false;
   void Release();
   // The mesh, query and crowd over navigation data (owned from here on).
   bool SetUp(unsigned char* data, int size, std::string* error);

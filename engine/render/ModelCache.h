@@ -15,6 +15,12 @@ class ModelCache {
   static std::shared_ptr<const ModelData> Get(std::string_view resourcePath);
   static void Clear();
   static std::size_t size();
+
+  // The renderer's side of a mesh's CPU copy: once a mesh read from a file is uploaded its arrays
+  // are dropped (the GPU holds them); a later upload (a new graphics context) reads them again
+  // from the file. A mesh made in code keeps its arrays. Both return whether the mesh has them.
+  static void ReleaseArrays(const MeshData& mesh);
+  static bool RestoreArrays(const MeshData& mesh);
 };
 
 }  // namespace eng

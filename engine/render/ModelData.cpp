@@ -184,6 +184,8 @@ std::shared_ptr<MeshData> ReadPrimitive(const tinygltf::Model& m, const tinygltf
   }
   mesh->indices.resize(mesh->indices.size() / 3 * 3);
   for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
+  mesh->vertexCount = mesh->vertices.size();
+  mesh->indexCount = mesh->indices.size();
   uint64_t h = Fnv1a(mesh->vertices.data(), mesh->vertices.size() * sizeof(Vertex));
   mesh->contentHash = Fnv1a(mesh->indices.data(), mesh->indices.size() * sizeof(uint32_t), h);
   return mesh;

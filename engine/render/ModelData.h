@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,13 +22,20 @@ struct Vertex {
 
 struct MeshData {
   std::string name;
+  // A mesh read from a model file gives these up once the GPU holds them (ModelCache): the counts
+  // below stay, and the arrays are read from the file again if another context needs them.
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  std::size_t vertexCount = 0;
+  std::size_t indexCount = 0;
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
   // Hash of the vertex and index bytes: equal meshes in different files share one GPU buffer.
   uint64_t contentHash = 0;
-  std::size_t triangleCount() const { return indices.size() / 3; }
+  // The model file it was read from (empty for a mesh made in code, which keeps its arrays).
+  std::string sourcePath;
+  std::size_t triangleCount() const { return std::max(indices.size(), indexCount) / 3; }
+  bool hasArrays() const { return !vertices.empty() || vertexCount == 0; }
 };
 
 struct MaterialData {

@@ -284,24 +284,27 @@ std::vector<GameObject*> SceneLoader::LoadFromText(std::string_view text, std::s
 
 namespace {
 // The models objects carry ("model"); those a component may make later stay unread.
-void CollectModels(const json& j, std::vector<std::string>& out) {
+void CollectModels(const json& j, std::vector<std::string>& out, const SceneLoader::ModelsOfComponent& more) {
   if (j.is_object()) {
     if (auto m = j.find("model"); m != j.end() && m->is_string()) out.push_back(m->get<std::string>());
-    if (auto c = j.find("children"); c != j.end()) CollectModels(*c, out);
-    if (auto o = j.find("objects"); o != j.end()) CollectModels(*o, out);
+    if (auto c = j.find("components"); more && c != j.end() && c->is_object())
+      for (const auto& [type, settings] : c->items())
+        for (std::string& m : more(type, settings)) out.push_back(std::move(m));
+    if (auto c = j.find("children"); c != j.end()) CollectModels(*c, out, more);
+    if (auto o = j.find("objects"); o != j.end()) CollectModels(*o, out, more);
   } else if (j.is_array()) {
-    for (const auto& v : j) CollectModels(v, out);
+    for (const auto& v : j) CollectModels(v, out, more);
   }
 }
 }  // namespace
 
-int SceneLoader::PreloadModels(std::string_view resourcePath) {
+int SceneLoader::PreloadModels(std::string_view resourcePath, const ModelsOfComponent& moreModels) {
   auto text = Resources::LoadText(resourcePath);
   if (!text) return 0;
   json doc = json::parse(text->begin(), text->end(), nullptr, false);
   if (doc.is_discarded()) return 0;
   std::vector<std::string> models;
-  CollectModels(doc, models);
+  CollectModels(doc, models, moreModels);
   std::sort(models.begin(), models.end());
   models.erase(std::unique(models.begin(), models.end()), models.end());
   int n = 0;

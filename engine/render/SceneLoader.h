@@ -40,8 +40,11 @@ class SceneLoader {
   static GameObject* Instantiate(std::string_view modelPath, GameObject* parent = nullptr, std::string name = {});
 
   // Reads the models of the file's objects into the model cache, so building the scene later
-  // finds them parsed; a loading screen's idle frames are a good time. Returns how many.
-  static int PreloadModels(std::string_view resourcePath);
+  // finds them parsed; a loading screen's idle frames are a good time. `moreModels`, when given,
+  // names further models a component of the file will make (asked once per component). Returns
+  // how many.
+  using ModelsOfComponent = std::function<std::vector<std::string>(const std::string& type, const nlohmann::json&)>;
+  static int PreloadModels(std::string_view resourcePath, const ModelsOfComponent& moreModels = {});
 
   // Layer numbers by name: Default 0, TransparentFX 1, Ignore Raycast 2, Water 4, UI 5, Tile 8.
   static int LayerFromName(std::string_view name);

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelCache.h"
 
 namespace eng {
 
@@ -415,6 +416,7 @@ struct WorldRenderer::Impl {
   const GpuMesh* Upload(const std::shared_ptr<const MeshData>& md) {
     auto it = meshes.find(md.get());
     if (it != meshes.end()) return &it->second;
+    ModelCache::RestoreArrays(*md);  // a mesh uploaded to an earlier context gave its arrays up
     GpuMesh g;
     g.source = md;
     glGenVertexArrays(1, &g.vao);
@@ -442,6 +444,7 @@ struct WorldRenderer::Impl {
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(md->indices.size());
     g.triangles = static_cast<int64_t>(md->indices.size() / 3);
+    ModelCache::ReleaseArrays(*md);  // the GPU holds them now
     return &meshes.emplace(md.get(), std::move(g)).first->second;
   }
 

@@ -44,8 +44,22 @@ const RasterText& Text::Raster(float pixelScale) {
     sizeUnits = std::max(minFontSize, sizeUnits - std::max(1.0f, sizeUnits * 0.06f));
   }
   raster_ = TextRasterizer::Render(text_, style);
+  pixelsDropped_ = false;
   ++version_;
   return raster_;
+}
+
+const RasterText& Text::RasterPixels(float pixelScale) {
+  const RasterText& raster = Raster(pixelScale);
+  if (!pixelsDropped_) return raster;
+  rasterKey_.clear();
+  return Raster(pixelScale);
+}
+
+void Text::DropPixels() {
+  if (raster_.rgba.empty()) return;
+  std::vector<uint8_t>().swap(raster_.rgba);
+  pixelsDropped_ = true;
 }
 
 std::vector<char32_t> Text::MissingGlyphs() const {

@@ -42,6 +42,10 @@ class Text final : public Graphic {
   // The raster for drawing at `pixelScale` pixels per canvas unit (rebuilt when stale), and a
   // number that changes whenever the raster does.
   const RasterText& Raster(float pixelScale);
+  // The same with its pixels, drawn again if they were given up.
+  const RasterText& RasterPixels(float pixelScale);
+  // Gives up the raster's pixels once the renderer holds them as a texture; its size stays.
+  void DropPixels();
   uint64_t rasterVersion() const { return version_; }
   // Pixels per canvas unit the raster was made for.
   float rasterScale() const { return rasterScale_; }
@@ -55,6 +59,7 @@ class Text final : public Graphic {
   RasterText raster_;
   uint64_t version_ = 0;
   float rasterScale_ = 1.0f;
+  bool pixelsDropped_ = false;
 };
 
 }  // namespace eng

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -34,6 +36,13 @@ std::map<FaceKey, TTF_Font*>& Faces() {
   return faces;
 }
 
+// The bytes of each font file, read once and shared by its faces at every size (a face opened
+// from a file reads it again for each size and outline).
+std::map<std::string, std::vector<uint8_t>, std::less<>>& FontFiles() {
+  static std::map<std::string, std::vector<uint8_t>, std::less<>> files;
+  return files;
+}
+
 bool EnsureTtf() {
   if (TTF_WasInit()) return true;
   if (TTF_Init() != 0) {
@@ -49,8 +58,12 @@ TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
   auto& faces = Faces();
   if (auto it = faces.find(key); it != faces.end()) return it->second;
   TTF_Font* font = nullptr;
-  if (auto path = Resources::ResolvePath(face.file)) {
-    font = TTF_OpenFontIndex(path->string().c_str(), size, face.faceIndex);
+  auto file = FontFiles().find(face.file);
+  if (file == FontFiles().end())
+    if (auto bytes = Resources::LoadBytes(face.file)) file = FontFiles().emplace(face.file, std::move(*bytes)).first;
+  if (file != FontFiles().end() && !file->second.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    font = rw ? TTF_OpenFontIndexRW(rw, 1, size, face.faceIndex) : nullptr;
     if (font) {
       TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
       TTF_SetFontKerning(font, 1);
@@ -541,6 +554,7 @@ void TextRasterizer::Shutdown() {
   for (auto& [key, font] : Faces())
     if (font) TTF_CloseFont(font);
   Faces().clear();
+  FontFiles().clear();
   // The next text opens the library again.
   if (TTF_WasInit()) TTF_Quit();
 }

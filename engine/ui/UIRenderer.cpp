@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <stb_image.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ShaderProgram.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -156,6 +158,7 @@ UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
     const RuntimePictures::Picture* pic = RuntimePictures::Get(path.substr(std::strlen(RuntimePictures::kPrefix)));
     if (!pic || pic->width <= 0 || pic->height <= 0) return nullptr;
     Tex& t = sprites_[path];
+    t.lastDrawn = Time::unscaledTime;
     if (t.version != pic->version || !t.id) {
       t.id = Upload(pic->rgba.data(), pic->width, pic->height, t.id);
       t.w = pic->width;
@@ -165,8 +168,12 @@ UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
     return t.id ? &t : nullptr;
   }
   auto it = sprites_.find(path);
-  if (it != sprites_.end()) return it->second.id ? &it->second : nullptr;
+  if (it != sprites_.end()) {
+    it->second.lastDrawn = Time::unscaledTime;
+    return it->second.id ? &it->second : nullptr;
+  }
   Tex& t = sprites_[path];
+  t.lastDrawn = Time::unscaledTime;
   if (auto bytes = Resources::LoadBytes(path)) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(0);
@@ -281,14 +288,17 @@ void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float 
   if (a <= 0.0f) return;
   float scale = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ? root.scaleFactor() : 4.0f;
   const RasterText& raster = text.Raster(scale);
-  if (raster.rgba.empty()) return;
+  if (raster.width <= 0 || raster.height <= 0) return;
   Tex& t = textTextures_[&text];
   if (!t.id || t.version != text.rasterVersion() || t.alive != text.AliveToken()) {
-    t.id = Upload(raster.rgba.data(), raster.width, raster.height, t.id);
-    t.w = raster.width;
-    t.h = raster.height;
+    const RasterText& full = text.RasterPixels(scale);
+    if (full.rgba.empty()) return;
+    t.id = Upload(full.rgba.data(), full.width, full.height, t.id);
+    t.w = full.width;
+    t.h = full.height;
     t.version = text.rasterVersion();
     t.alive = text.AliveToken();
+    text.DropPixels();  // the texture holds them now
   }
   UIRect r = rt->LocalRect();
   glm::vec2 size = glm::vec2(raster.width, raster.height) / text.rasterScale();
@@ -364,9 +374,35 @@ void UIRenderer::DrawCanvas(Canvas& root, int width, int height) {
   DrawNode(root.gameObject(), root, proj, 1.0f, Scissor{});
 }
 
+int UIRenderer::pictureTextureCount() const {
+  int n = 0;
+  for (const auto& [path, t] : sprites_) n += t.id != 0;
+  return n;
+}
+
+void UIRenderer::ForgetUnusedPictures() {
+  const double now = Time::unscaledTime;
+  if (now - lastSweep_ < 1.0) return;
+  lastSweep_ = now;
+  bool freed = false;
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    // A missing picture stays known as missing (its warning is not repeated).
+    if (it->second.id && now - it->second.lastDrawn > kPictureKeepSeconds) {
+      glDeleteTextures(1, &it->second.id);
+      it = sprites_.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+  // A software driver keeps textures in the heap: give the freed pages back to the system.
+  if (freed) malloc_trim(0);
+}
+
 void UIRenderer::Render(int width, int height) {
   drawCalls_ = 0;
   if (!EnsureProgram()) return;
+  ForgetUnusedPictures();
   // Forget the textures of texts that are gone.
   for (auto it = textTextures_.begin(); it != textTextures_.end();) {
     if (!it->second.alive || !*it->second.alive) {

@@ -29,6 +29,10 @@ class UIRenderer final : public Renderer {
   bool IsOverlay() const override { return true; }
 
   int drawCallsLastFrame() const { return drawCalls_; }
+  // Pictures held as textures now. One not drawn for kPictureKeepSeconds (the title card's, once
+  // the card is gone) is let go and read again if it is drawn again.
+  static constexpr double kPictureKeepSeconds = 10.0;
+  int pictureTextureCount() const;
 
  private:
   struct Tex {
@@ -36,6 +40,7 @@ class UIRenderer final : public Renderer {
     int w = 0, h = 0;
     uint64_t version = 0;
     std::shared_ptr<bool> alive;
+    double lastDrawn = 0.0;  // unscaled game seconds
   };
   struct Scissor {
     bool on = false;
@@ -49,6 +54,7 @@ class UIRenderer final : public Renderer {
   void DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float alpha);
   void Quad(const glm::mat4& mvp, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax);
   Tex* SpriteTexture(const std::string& path);
+  void ForgetUnusedPictures();
   unsigned Upload(const uint8_t* rgba, int w, int h, unsigned existing);
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
@@ -58,6 +64,7 @@ class UIRenderer final : public Renderer {
   std::map<std::string, Tex> sprites_;
   int drawCalls_ = 0;
   bool failed_ = false;
+  double lastSweep_ = 0.0;
 };
 
 }  // namespace eng

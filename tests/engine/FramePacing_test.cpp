@@ -141,6 +141,22 @@ TEST(FramePacingTest, InputTweensAndGameCodeBringFullRateAtOnce) {
                      }),
             30);
   loop.Run(60);
+  // The pointer passing over the window with no button: each move is drawn, nothing is held.
+  EXPECT_EQ(loop.Run(30, [](int i) { eng::Input::InjectMouseMove({10.0f + i, 20.0f}); }), 30);
+  EXPECT_LE(loop.Run(30,
+                     [](int i) {
+                       if (i == 0) eng::Input::InjectMouseMove({50.0f, 20.0f});
+                     }),
+            3);
+  // A drag holds the full rate.
+  EXPECT_EQ(loop.Run(30,
+                     [](int i) {
+                       if (i == 0) eng::Input::InjectMouseButton(0, true);
+                       if (i < 5) eng::Input::InjectMouseMove({50.0f + i, 20.0f});
+                       if (i == 5) eng::Input::InjectMouseButton(0, false);
+                     }),
+            30);
+  loop.Run(60);
   // A tween that moves something.
   eng::Tweens::Move(go, {1, 2, 3}, 1.0f);
   EXPECT_GE(loop.Run(60), 59);  // a new tween starts counting on the next frame

@@ -101,7 +101,9 @@ TEST_F(VillageRecordStartTest, AStoredRecordsFourVillagesStandOnTheMapAndKeepThe
     EXPECT_TRUE(v->buildingObject->activeSelf()) << "village " << t;
     EXPECT_FALSE(v->sandObject->activeSelf()) << "village " << t;
     ASSERT_EQ(v->villageObject.size(), 9u);
-    EXPECT_TRUE(v->villageObject[static_cast<size_t>(VillageController::DesignStage(levels[t]))]->activeSelf());
+    eng::GameObject* shown = v->villageObject[static_cast<size_t>(VillageController::DesignStage(levels[t]))];
+    ASSERT_NE(shown, nullptr) << "village " << t;
+    EXPECT_TRUE(shown->activeSelf());
     expected += Functions::VillageGoldProduction(levels[t]);
   }
   EXPECT_TRUE(all->GetVillageCont(VT::Nekhen)->constructorObject->activeSelf());

@@ -80,7 +80,11 @@ TEST(VillageGameSceneFrame, AMidGameRecordShowsEveryDesignStageOnTheMap) {
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->villageObject.size(), 9u);
     const int stage = VillageController::DesignStage(3 + 5 * t);
-    for (int s = 0; s < 9; ++s) EXPECT_EQ(v->villageObject[s]->activeSelf(), s == stage) << "village " << t;
+    // Only the shown stage is made at the start (the others when first shown).
+    for (int s = 0; s < 9; ++s) {
+      EXPECT_EQ(v->villageObject[s] != nullptr, s == stage) << "village " << t << " stage " << s;
+      if (v->villageObject[s]) EXPECT_EQ(v->villageObject[s]->activeSelf(), s == stage) << "village " << t;
+    }
   }
   ASSERT_TRUE(app->SaveScreenshotNow("artefacts/villages_mid_game.png"));
   app->Shutdown();

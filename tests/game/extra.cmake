@@ -22,3 +22,7 @@ endif()
 sandreach_script_tests(PREFIX game.TimedRewardsScript SCRIPT game/timed_rewards_script_test.py
                        WORKDIR timed_rewards_script TIMEOUT 300
                        CASES NileShip:nile-ship NoServer:no-server Prayer:prayer Festival:festival Pigeons:pigeons)
+# The start through the binary in a window (tests/game/startup_script_test.py): a late-game record
+# logs its start-up figure, shows the late map and makes only the stages it shows.
+sandreach_script_tests(PREFIX game.StartupScript SCRIPT game/startup_script_test.py WORKDIR startup_script
+                       TIMEOUT 180 CASES LateStart:late-start)

@@ -85,6 +85,10 @@ TEST_F(VillageControllerTest, ARecordsBuiltVillagesShowAndProduceAtStart) {
   }
   EXPECT_EQ(ShownStage(Village(VT::Neo_Abydos)), 0);
   EXPECT_EQ(ShownStage(Village(VT::Luxor)), 12 / table_->lv_village_change());
+  // Only the stage shown is made; a construction site makes none.
+  EXPECT_EQ(MadeStages(Village(VT::Neo_Abydos)), 1);
+  EXPECT_EQ(MadeStages(Village(VT::Luxor)), 1);
+  EXPECT_EQ(MadeStages(Village(VT::Elephantine)), 0);
   EXPECT_TRUE(Village(VT::Elephantine)->constructorObject->activeSelf());
   EXPECT_FALSE(Village(VT::Elephantine)->sandObject->activeSelf());
   EXPECT_TRUE(all->GetSecGold() == Functions::VillageGoldProduction(3) + Functions::VillageGoldProduction(12));
@@ -132,6 +136,7 @@ TEST_F(VillageControllerTest, LevelUpsChangeTheStageASecondLaterAndAddVillagers)
   EXPECT_EQ(ShownStage(v), 0) << "the stage changes after its one-second pause";
   Run(0.6);
   EXPECT_EQ(ShownStage(v), 1);
+  EXPECT_EQ(MadeStages(v), 2) << "the next stage is made when it is first shown";
   const VillageState& s = S(VT::Neo_Abydos);
   while (s.level < 6) v->Upgrade();
   EXPECT_EQ(s.noble_woman_num, 1) << "level 6 with one worker man brings a noble woman";

@@ -88,12 +88,18 @@ class VillageWorld : public ::testing::Test {
     S(t).level = level;
   }
   static Ulimf U(int v) { return Ulimf(Decimal(v)); }
-  // Which design stage is shown (-1 none, -2 several).
+  // Which design stage is shown (-1 none, -2 several); a stage not made yet is not shown.
   static int ShownStage(VillageController* v) {
     int shown = -1;
     for (size_t i = 0; i < v->villageObject.size(); ++i)
-      if (v->villageObject[i]->activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
+      if (v->villageObject[i] && v->villageObject[i]->activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
     return shown;
+  }
+  // How many of its design stages a village has made so far.
+  static int MadeStages(VillageController* v) {
+    int made = 0;
+    for (eng::GameObject* stage : v->villageObject) made += stage != nullptr;
+    return made;
   }
 
   void Run(double seconds) {

@@ -46,6 +46,7 @@ float Size(const std::string& model) {
     const auto& n = m->nodes[i];
     if (!n.mesh) continue;
     glm::mat4 w = world(static_cast<int>(i));
+    eng::ModelCache::RestoreArrays(*n.mesh);  // a drawn mesh gave its arrays up
     for (const auto& v : n.mesh->vertices) {
       glm::vec3 p = glm::vec3(w * glm::vec4(v.position, 1.0f));
       lo = glm::min(lo, p);

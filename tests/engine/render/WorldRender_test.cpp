@@ -179,6 +179,67 @@ TEST(SceneLoader, PreloadReadsTheModelsTheSceneBuildsWith) {
   ASSERT_FALSE(eng::SceneLoader::Load("Scenes/01_GameScene").empty());
   EXPECT_EQ(eng::ModelCache::size(), cached);
   EXPECT_EQ(eng::SceneLoader::PreloadModels("Scenes/Missing"), 0);
+  // A component's further models (a village's last stage here), asked once per component with
+  // its settings; the village stages are not read otherwise.
+  int asked = 0;
+  const int more = eng::SceneLoader::PreloadModels(
+      "Scenes/01_GameScene", [&](const std::string& type, const nlohmann::json& settings) {
+        std::vector<std::string> models;
+        if (type != "VillageController") return models;
+        ++asked;
+        models.push_back(settings["villageObject"].back().get<std::string>());
+        return models;
+      });
+  EXPECT_EQ(asked, 10);
+  EXPECT_EQ(more, read + 10);
+  EXPECT_EQ(eng::ModelCache::size(), cached + 10);
+}
+
+// Once drawn, a model's vertex and index arrays leave the CPU (the GPU holds them); a new
+// graphics context reads them from the file again and draws the same picture.
+TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
+  Env env;
+  const char* kModel = "Models/Buildings/Sphinx.glb";
+  auto model = eng::ModelCache::Get(kModel);
+  ASSERT_TRUE(model);
+  const std::size_t triangles = model->triangleCount();
+  ASSERT_GT(triangles, 0u);
+  auto draw = [&](std::vector<uint8_t>& rgba, bool withModel = true) {
+    eng::AppConfig config;
+    config.video = eng::AppConfig::Video::Offscreen;
+    config.width = 96;
+    config.height = 64;
+    config.msaaSamples = 0;
+    eng::Application app(config);
+    if (!app.Init()) return false;
+    eng::WorldRenderer::Install(app);
+    auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
+    cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+    eng::GameObject::Create("Sun")->AddComponent<eng::Light>()->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    if (withModel) eng::SceneLoader::Instantiate(kModel);
+    app.Step();
+    int w = 0, h = 0;
+    const bool read = app.ReadLastFrame(rgba, w, h);
+    app.Shutdown();
+    return read;
+  };
+  std::vector<uint8_t> first, second;
+  if (!draw(first)) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  int meshes = 0;
+  for (const auto& n : model->nodes)
+    if (n.mesh) {
+      ++meshes;
+      EXPECT_FALSE(n.mesh->hasArrays()) << n.name << " kept its arrays after the upload";
+      EXPECT_TRUE(n.mesh->vertices.empty() && n.mesh->indices.empty()) << n.name;
+      EXPECT_GT(n.mesh->vertexCount, 0u) << n.name;
+    }
+  EXPECT_GT(meshes, 0);
+  EXPECT_EQ(model->triangleCount(), triangles);
+  std::vector<uint8_t> empty;
+  ASSERT_TRUE(draw(second) && draw(empty, false));
+  EXPECT_NE(first, empty) << "the model is not in the picture";
+  EXPECT_EQ(first, second) << "the second context drew without the arrays";
 }
 
 TEST(SceneLoader, ABadFileBuildsNothing) {

@@ -1,0 +1,140 @@
+// The interface's textures against a real offscreen GL ES context: a text's pixels leave the text
+// once its texture holds them and come back when needed; a picture not drawn for a while is let
+// go and read again when it is drawn again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace {
+
+struct Drawn {
+  bool ok = false;
+  std::vector<uint8_t> rgba;
+  bool pixelsKept = true;  // whether the text still held its raster's pixels after the frame
+  int rasterWidth = 0;
+};
+
+// One frame of a canvas with one text, or two frames with the text changed in between; with
+// `forget`, the interface renderer forgets its textures before a second frame (as when its
+// graphics context goes), so the text has to give its pixels again.
+Drawn Draw(const std::string& words, const std::string& changedTo = {}, bool forget = false) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  eng::Log::SetConsole(false);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 320;
+  config.height = 120;
+  config.msaaSamples = 0;
+  Drawn d;
+  eng::Application app(config);
+  if (!app.Init()) return d;
+  eng::EventSystem::Ensure();
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  auto* go = eng::GameObject::Create("Label", canvas);
+  go->AddComponent<eng::RectTransform>()->sizeDelta = {300.0f, 100.0f};
+  auto* text = go->AddComponent<eng::Text>();
+  text->fontSize = 40.0f;
+  text->SetText(words);
+  app.Step();
+  if (!changedTo.empty()) {
+    text->SetText(changedTo);
+    app.Step();
+  }
+  if (forget) {
+    eng::EventSystem::Ensure()->renderer()->OnGraphicsLost();
+    app.RequestRedraw();
+    app.Step();
+  }
+  d.pixelsKept = !text->Raster(text->rasterScale()).rgba.empty();
+  d.rasterWidth = text->Raster(text->rasterScale()).width;
+  int w = 0, h = 0;
+  d.ok = app.ReadLastFrame(d.rgba, w, h);
+  app.Shutdown();
+  return d;
+}
+
+TEST(TextTexture, PixelsLeaveTheTextOnceDrawnAndComeBackWhenNeeded) {
+  const Drawn gold = Draw("Gold");
+  if (!gold.ok) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  EXPECT_FALSE(gold.pixelsKept) << "the text kept its pixels after the upload";
+  EXPECT_GT(gold.rasterWidth, 0) << "the raster's size went with its pixels";
+  const Drawn empty = Draw(" ");
+  EXPECT_NE(gold.rgba, empty.rgba) << "the text is not in the picture";
+  // The same text drawn again after its texture was lost: the same picture.
+  const Drawn again = Draw("Gold", {}, true);
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.rgba, gold.rgba);
+  EXPECT_FALSE(again.pixelsKept);
+  // A changed text is drawn anew, and the same as that text drawn at once.
+  const Drawn changed = Draw("Gems", "Gold");
+  EXPECT_EQ(changed.rgba, gold.rgba);
+  EXPECT_NE(Draw("Gems").rgba, gold.rgba);
+}
+
+// A picture leaves the GPU some seconds after it was last drawn (the title card's, once the
+// card is gone), and shows the same when it is drawn again.
+TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  eng::Log::SetConsole(false);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 160;
+  config.height = 120;
+  config.msaaSamples = 0;
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
+  ASSERT_NE(ui, nullptr);
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  auto* go = eng::GameObject::Create("Icon", canvas);
+  go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 100.0f};
+  go->AddComponent<eng::Image>()->sprite = "UI/Icons/gold";
+  auto frame = [&](double seconds) {
+    std::vector<uint8_t> rgba;
+    for (double t = 0; t < seconds; t += 0.5) {
+      app.RequestRedraw();
+      app.Step(0.5);
+    }
+    int w = 0, h = 0;
+    EXPECT_TRUE(app.ReadLastFrame(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<uint8_t> shown = frame(0.5);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  // Still drawn: kept however long.
+  frame(2 * eng::UIRenderer::kPictureKeepSeconds);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  go->SetActive(false);
+  const std::vector<uint8_t> hidden = frame(eng::UIRenderer::kPictureKeepSeconds - 2.0);
+  EXPECT_EQ(ui->pictureTextureCount(), 1) << "let go too soon";
+  frame(4.0);
+  EXPECT_EQ(ui->pictureTextureCount(), 0) << "not let go";
+  go->SetActive(true);
+  EXPECT_EQ(frame(0.5), shown);
+  EXPECT_NE(shown, hidden);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  app.Shutdown();
+}
+
+}  // namespace
