@@ -1437,3 +1437,12 @@ std::string Ulimf::DebugString() const {
 }
 
 std::ostream& operator<<(std::ostream& os, const Ulimf& u) { return os << u.DebugString(); }
+
+double Ulimf::ToApproxDouble() const {
+  double v = 0, scale = 1;
+  for (int32_t g : intList) {
+    v += g * scale;
+    scale *= 1000.0;
+  }
+  return v + remainder.ToDouble();
+}

@@ -103,6 +103,8 @@ class Ulimf {
   // Empty list -> [0]; high zero groups dropped (one group always stays). Never carries.
   void Arrange();
   int GetLength() const { return static_cast<int>(intList.size()); }
+  // The value as a double, rounded: for plots and reports, never for the rules.
+  double ToApproxDouble() const;
   // The leading amount in the number's unit: 1,234,567 -> 1.234, 999.5 -> 999.5.
   Decimal GetAmount() const;
   int GetAmountInt() const;

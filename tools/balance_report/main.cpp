@@ -32,15 +32,6 @@ namespace {
 
 using SB = SpecialBuildingType;
 
-double ToDouble(const Ulimf& u) {
-  double v = 0, w = 1;
-  for (int32_t g : u.intList) {
-    v += g * w;
-    w *= 1000.0;
-  }
-  return v + u.remainder.ToDouble();
-}
-
 std::string Amount(const Ulimf& u) { return Ulimf::UlimfToString(u); }
 
 std::string Duration(double seconds) {
@@ -91,9 +82,9 @@ void VillageSection(const EgyptState& s, int levels) {
       solar = Functions::VillageUpgradeSolarPrice(level, solar);
       Check(gold >= prevGold && solar >= prevSolar, "village upgrade to " + std::to_string(level) + " is cheaper");
     }
-    double gain = ToDouble(next) - ToDouble(prod);
+    double gain = next.ToApproxDouble() - prod.ToApproxDouble();
     std::printf("%5d %12s %10s %14s %12s %12s\n", level, Amount(next).c_str(), Amount(next - prod).c_str(),
-                Amount(gold).c_str(), Amount(solar).c_str(), Duration(ToDouble(gold) / gain).c_str());
+                Amount(gold).c_str(), Amount(solar).c_str(), Duration(gold.ToApproxDouble() / gain).c_str());
     prod = next;
     prevGold = gold;
     prevSolar = solar;
@@ -103,7 +94,7 @@ void VillageSection(const EgyptState& s, int levels) {
   for (int count = 1; count <= 10; ++count) {
     Ulimf p = Functions::VillageBuildGoldPrice(count);
     std::printf("%5d %14s %12s\n", count, Amount(p).c_str(),
-                count == 1 ? "free" : Duration(ToDouble(p) / ToDouble(first)).c_str());
+                count == 1 ? "free" : Duration(p.ToApproxDouble() / first.ToApproxDouble()).c_str());
   }
 }
 
@@ -114,13 +105,13 @@ void SpecialSection(const EgyptState& s) {
   for (int b = 0; b < 11; ++b) {
     auto type = static_cast<SB>(b);
     Ulimf gold = Functions::GetSpecialBuildingGoldPrice(type), solar = Functions::GetSpecialBuildingSolarPrice(type);
-    double base = ToDouble(Functions::SolarPowerProduction(kOpensAt[b]));
+    double base = Functions::SolarPowerProduction(kOpensAt[b]).ToApproxDouble();
     // The first building turns the empty multiplier 1 into its own; later ones add theirs.
     double gained = IsTap(b) ? base * Functions::GetSpecialBuidlingSolarBuff(1) : 0;
     std::printf("%-12s %6d %12s %12s %8s %10s\n", kBuildingNames[b], kOpensAt[b] + 1, Amount(gold).c_str(),
                 Amount(solar).c_str(),
                 IsTap(b) ? EgyptUpgradeController::FloatText(Functions::GetSpecialBuidlingSolarBuff(1)).c_str() : "-",
-                IsTap(b) ? Duration(ToDouble(solar) / gained).c_str() : "-");
+                IsTap(b) ? Duration(solar.ToApproxDouble() / gained).c_str() : "-");
     if (b >= 3)
       Check(gold >= prevGold && solar >= prevSolar, std::string(kBuildingNames[b]) + " is cheaper than the one before");
     prevGold = gold;
@@ -138,8 +129,8 @@ void SpecialSection(const EgyptState& s) {
     std::printf("\n%5s %8s", "", "payback");
     double dBuff = buff - Functions::GetSpecialBuidlingSolarBuff(level - 1);
     for (int b = 0; b < 11; ++b) {
-      double gained = ToDouble(Functions::SolarPowerProduction(kOpensAt[b])) * dBuff;
-      double price = ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(static_cast<SB>(b), level));
+      double gained = Functions::SolarPowerProduction(kOpensAt[b]).ToApproxDouble() * dBuff;
+      double price = (Functions::SpecialBuildingUpgradeSolarPrice(static_cast<SB>(b), level)).ToApproxDouble();
       std::printf(" %11s", IsTap(b) ? Duration(price / gained).c_str() : "-");
     }
     std::printf("\n");
@@ -157,7 +148,8 @@ void PyramidSection() {
           solar = Functions::GetPyramidUpgradeSolarPowerPrice(level);
     Ulimf prod = Functions::SolarPowerProduction(level), gain = prod - Functions::SolarPowerProduction(level - 1);
     std::printf("%6d %14s %14s %10s %10s %16s\n", level + 1, gold.ToString().c_str(), solar.ToString().c_str(),
-                prod.ToString().c_str(), gain.ToString().c_str(), Duration(ToDouble(solar) / ToDouble(gain)).c_str());
+                prod.ToString().c_str(), gain.ToString().c_str(),
+                Duration(solar.ToApproxDouble() / gain.ToApproxDouble()).c_str());
     if (level >= 2) {
       Check(gold > Functions::GetPyramidUpgradeGoldPrice(level - 1),
             "pyramid gold price falls at " + std::to_string(level + 1));
@@ -201,16 +193,16 @@ struct Player {
     villageSolar.assign(max + 2, 0);
     Ulimf p = Functions::VillageGoldProduction(1), g = Functions::VillageUpgradeGoldPrice(2),
           so = Functions::VillageUpgradeSolarPrice(2);
-    villageProd[1] = ToDouble(p);
+    villageProd[1] = p.ToApproxDouble();
     for (int l = 2; l <= max; ++l) {
       p = Functions::VillageGoldProduction(l, p);
       if (l > 2) {
         g = Functions::VillageUpgradeGoldPrice(l, g);
         so = Functions::VillageUpgradeSolarPrice(l, so);
       }
-      villageProd[l] = ToDouble(p);
-      villageGold[l] = ToDouble(g);
-      villageSolar[l] = ToDouble(so);
+      villageProd[l] = p.ToApproxDouble();
+      villageGold[l] = g.ToApproxDouble();
+      villageSolar[l] = so.ToApproxDouble();
     }
     Open(0);
   }
@@ -231,10 +223,10 @@ struct Player {
       int level = building[b] + (b == extraBuilding ? 1 : 0);
       if (level > 0 && IsTap(b)) {
         m += Functions::GetSpecialBuidlingSolarBuff(level);
-        tap += ToDouble(Functions::TapReward(level));
+        tap += Functions::TapReward(level).ToApproxDouble();
       }
     }
-    return ToDouble(Functions::SolarPowerProduction(pyramid)) * (m == 0 ? 1 : m) + (online ? taps * tap : 0);
+    return Functions::SolarPowerProduction(pyramid).ToApproxDouble() * (m == 0 ? 1 : m) + (online ? taps * tap : 0);
   }
   struct Offer {
     int kind;  // 0 village build, 1 village upgrade, 2 building build, 3 building upgrade, 4 pyramid
@@ -268,13 +260,13 @@ struct Player {
       bool hasTarget = pyramid < 7;
       Offer target{};
       if (hasTarget) {
-        target = {4, pyramid + 1, ToDouble(Functions::GetPyramidUpgradeGoldPrice(pyramid + 1)),
-                  ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(pyramid + 1))};
+        target = {4, pyramid + 1, Functions::GetPyramidUpgradeGoldPrice(pyramid + 1).ToApproxDouble(),
+                  Functions::GetPyramidUpgradeSolarPowerPrice(pyramid + 1).ToApproxDouble()};
         for (int b : kRequired[pyramid + 1])
           if (building[b] == 0) {
             auto t = static_cast<SB>(b);
-            target = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)),
-                      ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
+            target = {2, b, Functions::GetSpecialBuildingGoldPrice(t).ToApproxDouble(),
+                      Functions::GetSpecialBuildingSolarPrice(t).ToApproxDouble()};
             break;
           }
         if (Afford(target)) {
@@ -294,7 +286,7 @@ struct Player {
       };
       for (int v = 0; v < 10; ++v) {
         if (village[v] == 0 && villageOpen[v]) {
-          double price = ToDouble(Functions::VillageBuildGoldPrice(houses));
+          double price = Functions::VillageBuildGoldPrice(houses).ToApproxDouble();
           consider({0, v, price, 0}, (price / G) / (villageProd[std::min(10, s.lv_village_max())] / G));
         } else if (village[v] > 0 && village[v] < s.lv_village_max()) {
           int l = village[v] + 1;
@@ -307,10 +299,10 @@ struct Player {
         if (hasTarget && target.kind == 2 && target.index == b) continue;
         Offer o{};
         if (building[b] == 0 && buildingOpen[b])
-          o = {2, b, ToDouble(Functions::GetSpecialBuildingGoldPrice(t)),
-               ToDouble(Functions::GetSpecialBuildingSolarPrice(t))};
+          o = {2, b, Functions::GetSpecialBuildingGoldPrice(t).ToApproxDouble(),
+               Functions::GetSpecialBuildingSolarPrice(t).ToApproxDouble()};
         else if (building[b] > 0 && building[b] < s.lv_building_max())
-          o = {3, b, 0, ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(t, building[b] + 1))};
+          o = {3, b, 0, Functions::SpecialBuildingUpgradeSolarPrice(t, building[b] + 1).ToApproxDouble()};
         else
           continue;
         double cost = o.gold / G + o.solar / S;
@@ -370,7 +362,7 @@ double AmountOf(const std::string& amount, const std::string& unit) {
   if (amount == "0" && unit == "0") return 0;
   std::optional<Decimal> d = Decimal::TryParse(amount);
   if (!d) return -1;
-  return ToDouble(unit == "0" ? Ulimf(*d) : Ulimf(unit, *d));
+  return (unit == "0" ? Ulimf(*d) : Ulimf(unit, *d)).ToApproxDouble();
 }
 
 // The chain quests in id order (daily records take no id), read by position as the game reads them.
@@ -438,7 +430,7 @@ std::pair<double, double> StepCost(const Player& p, const Quest& q) {
   if (q.type == "Village_Build" || q.type == "Village_Add_Level") {
     int level = p.village[t];
     if (level == 0) {
-      g += ToDouble(Functions::VillageBuildGoldPrice(p.houses));
+      g += Functions::VillageBuildGoldPrice(p.houses).ToApproxDouble();
       level = 1;
     }
     if (q.type == "Village_Add_Level")
@@ -450,16 +442,17 @@ std::pair<double, double> StepCost(const Player& p, const Quest& q) {
     const auto type = static_cast<SB>(t);
     int level = p.building[t];
     if (level == 0) {
-      g += ToDouble(Functions::GetSpecialBuildingGoldPrice(type));
-      s += ToDouble(Functions::GetSpecialBuildingSolarPrice(type));
+      g += Functions::GetSpecialBuildingGoldPrice(type).ToApproxDouble();
+      s += Functions::GetSpecialBuildingSolarPrice(type).ToApproxDouble();
       level = 1;
     }
     if (q.type == "SpecialBuilding_Upgrade")
-      for (int l = level + 1; l <= q.count; ++l) s += ToDouble(Functions::SpecialBuildingUpgradeSolarPrice(type, l));
+      for (int l = level + 1; l <= q.count; ++l)
+        s += Functions::SpecialBuildingUpgradeSolarPrice(type, l).ToApproxDouble();
   } else if (q.type == "Pyramid_Upgrade") {
     for (int l = p.pyramid + 1; l <= q.count - 1; ++l) {
-      g += ToDouble(Functions::GetPyramidUpgradeGoldPrice(l));
-      s += ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(l));
+      g += Functions::GetPyramidUpgradeGoldPrice(l).ToApproxDouble();
+      s += Functions::GetPyramidUpgradeSolarPowerPrice(l).ToApproxDouble();
     }
   }
   return {g, s};
@@ -520,8 +513,8 @@ void QuestSection(const EgyptState& s, const std::string& dataDir, double taps) 
   // The tutorial: Abydos free, Luxor, the pigeon house, the pyramid's level 2, paying quests 0, 1
   // and 8 on the way (Luxor pays nothing until the tutorial is over).
   if (n > 8) {
-    double gold = 0, solar = 0, t = 0, goldRate = ToDouble(Functions::VillageGoldProduction(1));
-    double solarRate = ToDouble(Functions::SolarPowerProduction(0));
+    double gold = 0, solar = 0, t = 0, goldRate = Functions::VillageGoldProduction(1).ToApproxDouble();
+    double solarRate = Functions::SolarPowerProduction(0).ToApproxDouble();
     auto until = [&](double g, double so, double rateS) {
       while (gold < g || solar < so) {
         gold += goldRate;
@@ -534,14 +527,15 @@ void QuestSection(const EgyptState& s, const std::string& dataDir, double taps) 
     t += 15;  // the texts and the first build
     gold += quests[0].gold;
     solar += quests[0].solar;
-    until(ToDouble(Functions::VillageBuildGoldPrice(2)), 0, solarRate);
+    until(Functions::VillageBuildGoldPrice(2).ToApproxDouble(), 0, solarRate);
     t += 10;
-    until(ToDouble(Functions::GetSpecialBuildingGoldPrice(SB::PigeonHouse)),
-          ToDouble(Functions::GetSpecialBuildingSolarPrice(SB::PigeonHouse)), solarRate);
+    until(Functions::GetSpecialBuildingGoldPrice(SB::PigeonHouse).ToApproxDouble(),
+          Functions::GetSpecialBuildingSolarPrice(SB::PigeonHouse).ToApproxDouble(), solarRate);
     gold += quests[1].gold + quests[8].gold;
     solar += quests[1].solar + quests[8].solar;
     t += 15;
-    until(ToDouble(Functions::GetPyramidUpgradeGoldPrice(1)), ToDouble(Functions::GetPyramidUpgradeSolarPowerPrice(1)),
+    until(Functions::GetPyramidUpgradeGoldPrice(1).ToApproxDouble(),
+          Functions::GetPyramidUpgradeSolarPowerPrice(1).ToApproxDouble(),
           solarRate * Functions::GetSpecialBuidlingSolarBuff(1));
     t += 15;  // the end's waits and last text
     std::printf("Tutorial: about %s for a player who taps only what the pointer asks.\n", Duration(t).c_str());

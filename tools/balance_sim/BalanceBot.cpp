@@ -51,15 +51,6 @@ namespace {
 
 using TD = Tutorial_Direction;
 
-double Approx(const Ulimf& u) {
-  double v = 0, scale = 1;
-  for (int32_t g : u.intList) {
-    v += g * scale;
-    scale *= 1000.0;
-  }
-  return v;
-}
-
 bool Usable(eng::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->IsInteractable(); }
 
 // A press and release on the button, as a finger gives it.
@@ -361,16 +352,16 @@ bool BalanceBot::Buy() {
   SpecialBuildingContainer* specials = SpecialBuildingContainer::Instance;
   PyramidController* py = PyramidController::Instance;
   if (!all || !specials || !py) return false;
-  const double gold = Approx(p.CurrentGold()), solar = Approx(p.CurrentSolar());
-  const double secGold = std::max(1e-9, Approx(p.secGold));
+  const double gold = p.CurrentGold().ToApproxDouble(), solar = p.CurrentSolar().ToApproxDouble();
+  const double secGold = std::max(1e-9, p.secGold.ToApproxDouble());
   const double secSolar =
-      std::max(1e-9, SolarPowerManager::Instance ? Approx(SolarPowerManager::Instance->solarAmount) : 0.0);
+      std::max(1e-9, SolarPowerManager::Instance ? SolarPowerManager::Instance->solarAmount.ToApproxDouble() : 0.0);
 
   // The pyramid first: it is the goal, and while it is in reach (a few minutes of income) the
   // gold is kept for it.
   if (py->isBuildingHave &&
       static_cast<int>(p.currentPyramidLevel) < static_cast<int>(Pyramid_Level::Pyramid_Level_8)) {
-    const double pg = Approx(py->goldPrice), ps = Approx(py->solarPrice);
+    const double pg = py->goldPrice.ToApproxDouble(), ps = py->solarPrice.ToApproxDouble();
     if (gold >= pg && solar >= ps) {
       intent_ = Intent::Pyramid;
       PyramidUpgradeUIController::Instance->OpenUI();
@@ -385,7 +376,7 @@ bool BalanceBot::Buy() {
     BuildingController* b = specials->GetBuildingCont(static_cast<SpecialBuildingType>(i));
     if (!b || b->isBuildDirect || b->GetBuildingDirection() != Building_Direction::Buildable || !b->isBuildable)
       continue;
-    if (gold >= Approx(b->goldPrice) && solar >= Approx(b->solarPrice)) {
+    if (gold >= b->goldPrice.ToApproxDouble() && solar >= b->solarPrice.ToApproxDouble()) {
       intent_ = Intent::Building;
       SpecialBuildUIController::Instance->OpenUI(b);
       return true;
@@ -403,13 +394,13 @@ bool BalanceBot::Buy() {
     double pg = 0, ps = 0, gain = 0;
     if (v->GetBuildingDirection() == Building_Direction::Buildable) {
       if (!v->isBuildable) continue;
-      pg = Approx(all->GetBuildPrice());
-      gain = Approx(all->GetVillageGoldProduction(type));
+      pg = all->GetBuildPrice().ToApproxDouble();
+      gain = all->GetVillageGoldProduction(type).ToApproxDouble();
     } else if (v->GetBuildingDirection() == Building_Direction::Build_Complete) {
       if (v->GetLevel() >= VillageMax()) continue;
-      pg = Approx(all->GetVillageUpgradeGoldPrice(type));
-      ps = Approx(all->GetVillageUpgradeSolarPrice(type));
-      gain = Approx(v->UpgradeProduct());
+      pg = all->GetVillageUpgradeGoldPrice(type).ToApproxDouble();
+      ps = all->GetVillageUpgradeSolarPrice(type).ToApproxDouble();
+      gain = v->UpgradeProduct().ToApproxDouble();
     } else {
       continue;
     }
@@ -438,7 +429,7 @@ bool BalanceBot::Buy() {
     BuildingController* b = specials->GetBuildingCont(static_cast<SpecialBuildingType>(i));
     if (!b || b->isBuildDirect || b->GetBuildingDirection() != Building_Direction::Build_Complete) continue;
     if (b->GetLevel() >= BuildingMax()) continue;
-    const double price = Approx(b->upgradePrice);
+    const double price = b->upgradePrice.ToApproxDouble();
     if (price < cheapestPrice) {
       cheapestPrice = price;
       cheapest = b;

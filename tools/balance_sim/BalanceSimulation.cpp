@@ -35,15 +35,6 @@ namespace {
 constexpr double kDay = 86400.0;
 constexpr double kSampleEvery = 60.0;  // seconds of play between two samples
 
-double Approx(const Ulimf& u) {
-  double v = 0, scale = 1;
-  for (int32_t g : u.intList) {
-    v += g * scale;
-    scale *= 1000.0;
-  }
-  return v;
-}
-
 // The time server of a run: it answers at once with the device's clock, as a real server would
 // with the true time.
 void InstallDeviceTimeServer(eng::ManualDevice& device) {
@@ -148,10 +139,10 @@ bool BalanceSimulation::Run(SimResult& result) {
       const PlayerStat& p = UserData::GetPlayerData();
       SimSample s;
       s.t = now();
-      s.secGold = Approx(p.secGold);
-      s.secSolar = SolarPowerManager::Instance ? Approx(SolarPowerManager::Instance->solarAmount) : 0.0;
-      s.gold = Approx(p.CurrentGold());
-      s.solar = Approx(p.CurrentSolar());
+      s.secGold = p.secGold.ToApproxDouble();
+      s.secSolar = SolarPowerManager::Instance ? SolarPowerManager::Instance->solarAmount.ToApproxDouble() : 0.0;
+      s.gold = p.CurrentGold().ToApproxDouble();
+      s.solar = p.CurrentSolar().ToApproxDouble();
       s.gems = p.CurrentGem();
       s.pyramidLevel = static_cast<int>(p.currentPyramidLevel) + 1;
       result.samples.push_back(s);
