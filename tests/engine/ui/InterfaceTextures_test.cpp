@@ -20,6 +20,20 @@
 
 namespace {
 
+// A small offscreen window with the shipped data, quiet log and no sound card.
+eng::AppConfig SmallOffscreen(int width, int height) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  eng::Log::SetConsole(false);
+  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = width;
+  config.height = height;
+  config.msaaSamples = 0;
+  return config;
+}
+
 struct Drawn {
   bool ok = false;
   std::vector<uint8_t> rgba;
@@ -31,15 +45,7 @@ struct Drawn {
 // `forget`, the interface renderer forgets its textures before a second frame (as when its
 // graphics context goes), so the text has to give its pixels again.
 Drawn Draw(const std::string& words, const std::string& changedTo = {}, bool forget = false) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  eng::Log::SetConsole(false);
-  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-  eng::AppConfig config;
-  config.video = eng::AppConfig::Video::Offscreen;
-  config.width = 320;
-  config.height = 120;
-  config.msaaSamples = 0;
+  const eng::AppConfig config = SmallOffscreen(320, 120);
   Drawn d;
   eng::Application app(config);
   if (!app.Init()) return d;
@@ -91,15 +97,7 @@ TEST(TextTexture, PixelsLeaveTheTextOnceDrawnAndComeBackWhenNeeded) {
 // A picture leaves the GPU some seconds after it was last drawn (the title card's, once the
 // card is gone), and shows the same when it is drawn again.
 TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  eng::Log::SetConsole(false);
-  eng::Resources::SetDataRoot(SANDREACH_DATA_DIR);
-  eng::AppConfig config;
-  config.video = eng::AppConfig::Video::Offscreen;
-  config.width = 160;
-  config.height = 120;
-  config.msaaSamples = 0;
+  const eng::AppConfig config = SmallOffscreen(160, 120);
   eng::Application app(config);
   if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
   eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
