@@ -26,12 +26,8 @@ fixture=$build/tests/record_fixture
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-late=(--tutorial-clear --pyramid 8 --gold 2000000000 --solar 2000000000 --summoned --residents
-      --no-attendance-due --exit-time "$(date '+%m/%d/%Y %H:%M:%S')")
-for v in 0 1 2 3 4 5 6 7 8 9; do late+=(--village "$v:45"); done
-for b in 0 1 2 3 4 5 6 7 8 9 10; do late+=(--built "$b:10"); done
-for a in 0 1 2 3 4 5 6 7; do late+=(--animal "$a:10"); done
-"$fixture" "$work/settings.db" "${late[@]}"
+"$fixture" "$work/settings.db" --late-game --gold 2000000000 --solar 2000000000 --summoned \
+  --exit-time "$(date '+%m/%d/%Y %H:%M:%S')"
 
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 "$game" --settings "$work/settings.db" "$@" >"$work/out.txt" 2>&1 &

@@ -16,12 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The late map: every village at its last stage with its residents, every monument built, the
 # pyramid complete, all eight animals.
-args=(--tutorial-clear --pyramid 8 --no-attendance-due --gold 1000000000 --solar 1000000000)
-for v in 0 1 2 3 4 5 6 7 8 9; do args+=(--village "$v:200"); done
-for s in 0 1 2 3 4 5 6 7 8 9 10; do args+=(--built "$s:30"); done
-for a in 0 1 2 3 4 5 6 7; do args+=(--animal "$a:5"); done
-args+=(--residents)  # after the villages: it houses the residents their levels bring
-"$build/tests/record_fixture" "$work/s.db" "${args[@]}"
+"$build/tests/record_fixture" "$work/s.db" --late-game --gold 1000000000 --solar 1000000000
 cp "$work/s.db" "$work/record.db"
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print (NR % 2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -28,13 +27,6 @@
 #include "game/WorldSceneComponents.h"
 
 namespace {
-
-// CPU seconds of every thread of the process (llvmpipe draws on a pool of its own).
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 struct World {
   std::unique_ptr<eng::Application> app;
@@ -101,14 +93,15 @@ void RunLateGameFrames(benchmark::State& state, bool redrawShadows) {
   w.app->Step();
   std::vector<uint8_t> px;
   int wd = 0, ht = 0;
-  const double cpu0 = ProcessCpuSeconds();
+  // CPU of every thread of the process: llvmpipe draws on a pool of its own.
+  const double cpu0 = eng::Application::ProcessCpuSeconds();
   for (auto _ : state) {
     if (redrawShadows) w.renderer->InvalidateShadows();
     w.app->Step();
     w.app->ReadLastFrame(px, wd, ht);
   }
   state.counters["all_threads_cpu_ms"] =
-      (ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
+      (eng::Application::ProcessCpuSeconds() - cpu0) * 1000.0 / std::max<int64_t>(1, state.iterations());
   const auto& s = w.renderer->stats();
   state.counters["shadow_triangles"] = static_cast<double>(s.shadowTriangles);
   if (redrawShadows) return;

@@ -23,15 +23,7 @@ VILLAGES = ["Neo_Abydos", "Luxor", "Elephantine", "Memphis", "Nekhen", "Iunu", "
 
 
 def late_game(run, name):
-    opts = ["--tutorial-clear", "--pyramid", "8", "--no-attendance-due"]
-    for v in range(10):
-        opts += ["--village", "%d:200" % v]
-    for b in range(11):
-        opts += ["--built", "%d:30" % b]
-    for a in range(8):
-        opts += ["--animal", "%d:5" % a]
-    # The residents follow the levels set before them.
-    fixture(run, name, *(opts + ["--residents"]))
+    fixture(run, name, "--late-game")
 
 
 def start_figure(log):

@@ -3,9 +3,11 @@
 //                         [--attendance N] [--no-attendance-due]
 //                         [--solar N] [--pyramid LEVEL]
 //                         [--free-gacha] [--summoned] [--animal TYPE:LEVEL]...
-//                         [--since SECONDS] [--residents]
+//                         [--since SECONDS] [--residents] [--late-game]
 // Writes a player record into a settings file for the script tests: a new record with the
 // starting plots open (as after the tutorial's first steps), changed as the options say.
+// --late-game: past the tutorial, the pyramid complete, every village and special building at
+// its last level with its residents, all eight animals, today's attendance gift taken.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,23 @@ int main(int argc, char** argv) {
   p.villageState[VillageType::Luxor].state = Building_Direction::Buildable;
   p.specialBuildingState[SpecialBuildingType::PigeonHouse].state = Building_Direction::Buildable;
   p.specialBuildingState[SpecialBuildingType::Hotel].state = Building_Direction::Buildable;
+  // Every built village housing the villagers its level brings (1, 6, 11 and 16).
+  auto residents = [&p] {
+    for (auto& [type, s] : p.villageState) {
+      if (s.state != Building_Direction::Build_Complete) continue;
+      s.worker_woman_num = 1;
+      s.noble_man_num = s.level >= 6 ? 1 : 0;
+      s.worker_man_num = s.level >= 11 ? 1 : 0;
+      s.noble_woman_num = s.level >= 16 ? 1 : 0;
+    }
+  };
+  auto noAttendanceDue = [&p] {
+    // Today's gift taken (dated a day ahead, so no midnight or zone can make it due).
+    p.attendanceDay =
+        DateTime(eng::GetDevice().UtcNowTicks() + eng::GetDevice().UtcOffsetTicks(eng::GetDevice().UtcNowTicks()))
+            .Date()
+            .AddDays(1);
+  };
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -44,14 +63,27 @@ int main(int argc, char** argv) {
       s.state = Building_Direction::Build_Complete;
       s.level = colon == std::string::npos ? 1 : std::atoi(v.substr(colon + 1).c_str());
     } else if (a == "--residents") {
-      // Every built village housing the villagers its level brings (1, 6, 11 and 16).
-      for (auto& [type, s] : p.villageState) {
-        if (s.state != Building_Direction::Build_Complete) continue;
-        s.worker_woman_num = 1;
-        s.noble_man_num = s.level >= 6 ? 1 : 0;
-        s.worker_man_num = s.level >= 11 ? 1 : 0;
-        s.noble_woman_num = s.level >= 16 ? 1 : 0;
+      residents();
+    } else if (a == "--late-game") {
+      p.isTutorialClear = true;
+      p.currentPyramidLevel = static_cast<Pyramid_Level>(7);
+      for (int v = 0; v < 10; ++v) {
+        auto& s = p.villageState[static_cast<VillageType>(v)];
+        s.state = Building_Direction::Build_Complete;
+        s.level = 50;
       }
+      for (int b = 0; b < static_cast<int>(SpecialBuildingType::Count); ++b) {
+        auto& s = p.specialBuildingState[static_cast<SpecialBuildingType>(b)];
+        s.state = Building_Direction::Build_Complete;
+        s.level = 10;
+      }
+      for (int t = 0; t < 8; ++t) {
+        auto& s = p.animalState[static_cast<AnimalType>(t)];
+        s.isUnlock = true;
+        s.level = 5;
+      }
+      residents();
+      noAttendanceDue();
     } else if (a == "--since" && next) {
       // The last change of day or night was this many seconds ago (the next start's time of day).
       const double ago = std::atof(argv[++i]);
@@ -92,11 +124,7 @@ int main(int argc, char** argv) {
       // The stored exit time of the offline reward, as the game writes it ("MM/dd/yyyy HH:mm:ss").
       settings.SetString("ExitTime", argv[++i]);
     } else if (a == "--no-attendance-due") {
-      // Today's gift taken (dated a day ahead, so no midnight or zone can make it due).
-      p.attendanceDay =
-          DateTime(eng::GetDevice().UtcNowTicks() + eng::GetDevice().UtcOffsetTicks(eng::GetDevice().UtcNowTicks()))
-              .Date()
-              .AddDays(1);
+      noAttendanceDue();
     } else if (a == "--attendance" && next) {
       p.attendanceCount = std::atoi(argv[++i]);  // the next attendance gift, 1 to 5
     } else {
