@@ -29,6 +29,10 @@ namespace eng {
 
 namespace {
 
+// Small enough that a software rasteriser's sorted triangles stay a few megabytes, large enough
+// that the extra hand-overs cost well under a millisecond a frame.
+constexpr int kSoftwareTrianglesPerSubmit = 8000;
+
 const char* kMainVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -286,6 +290,18 @@ struct WorldRenderer::Impl {
     return (water ? 1 : 0) | (shadows ? 2 : 0) | (shadows && soft ? 4 : 0);
   }
   GLuint mainProgs[kVariants] = {};
+  bool linkFailed[kVariants] = {};
+  // Triangles handed to the driver since it last drew; past the limit it draws what it holds.
+  int64_t pending = 0;
+  int64_t submitLimit = 0;
+  bool softwareDriver = false;
+  void Submitted(int64_t triangles) {
+    pending += triangles;
+    if (submitLimit > 0 && pending >= submitLimit) {
+      glFlush();
+      pending = 0;
+    }
+  }
   GLuint depthProg = 0, skyProg = 0;
   GLuint skyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -316,32 +332,42 @@ struct WorldRenderer::Impl {
     GLint invViewProj, camPos, top, horizon, lightDir, lightColor;
   } su{};
 
+  // A build is linked the first time a frame asks for it: a day under a bright sun never needs
+  // the night's or the hard shadows' builds, and each build the software rasteriser keeps costs
+  // a few megabytes of compiled code.
+  GLuint Program(int v) {
+    if (mainProgs[v] || linkFailed[v]) return mainProgs[v];
+    std::string defines = "#version 300 es\n";
+    if (v & 1) defines += "#define WATER 1\n";
+    if (v & 2) defines += "#define SHADOWS 1\n";
+    if (v & 4) defines += "#define SOFT_SHADOWS 1\n";
+    const std::string vs = defines + (std::strchr(kMainVs, '\n') + 1);
+    const std::string fs = defines + (std::strchr(kMainFs, '\n') + 1);
+    mainProgs[v] = LinkShaderProgram(vs.c_str(), fs.c_str(), "world shader");
+    linkFailed[v] = mainProgs[v] == 0;
+    auto U = [&](const char* n) { return glGetUniformLocation(mainProgs[v], n); };
+    MainUniforms& m = u[v];
+    m.viewProj = U("uViewProj");
+    m.lightViewProj = U("uLightViewProj");
+    m.time = U("uTime");
+    m.shadowMap = U("uShadowMap");
+    m.shadowTexel = U("uShadowTexel");
+    m.lightDir = U("uLightDir");
+    m.lightColor = U("uLightColor");
+    m.shadowStrength = U("uShadowStrength");
+    m.shadowSoft = U("uShadowSoft");
+    m.ambient = U("uAmbient");
+    m.camPos = U("uCamPos");
+    m.fogColor = U("uFogColor");
+    m.fog = U("uFog");
+    return mainProgs[v];
+  }
+
   void Init(int shadowMapSize) {
-    for (int v = 0; v < kVariants; ++v) {
-      if ((v & 4) && !(v & 2)) continue;  // soft shadows without shadows: never used
-      std::string defines = "#version 300 es\n";
-      if (v & 1) defines += "#define WATER 1\n";
-      if (v & 2) defines += "#define SHADOWS 1\n";
-      if (v & 4) defines += "#define SOFT_SHADOWS 1\n";
-      const std::string vs = defines + (std::strchr(kMainVs, '\n') + 1);
-      const std::string fs = defines + (std::strchr(kMainFs, '\n') + 1);
-      mainProgs[v] = LinkShaderProgram(vs.c_str(), fs.c_str(), "world shader");
-      auto U = [&](const char* n) { return glGetUniformLocation(mainProgs[v], n); };
-      MainUniforms& m = u[v];
-      m.viewProj = U("uViewProj");
-      m.lightViewProj = U("uLightViewProj");
-      m.time = U("uTime");
-      m.shadowMap = U("uShadowMap");
-      m.shadowTexel = U("uShadowTexel");
-      m.lightDir = U("uLightDir");
-      m.lightColor = U("uLightColor");
-      m.shadowStrength = U("uShadowStrength");
-      m.shadowSoft = U("uShadowSoft");
-      m.ambient = U("uAmbient");
-      m.camPos = U("uCamPos");
-      m.fogColor = U("uFogColor");
-      m.fog = U("uFog");
-    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    softwareDriver = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                     name.find("SwiftShader") != std::string::npos;
     depthProg = LinkShaderProgram(kDepthVs, kDepthFs, "shadow shader");
     skyProg = LinkShaderProgram(kSkyVs, kSkyFs, "sky shader");
     uDepthLvp = glGetUniformLocation(depthProg, "uLightViewProj");
@@ -393,9 +419,10 @@ struct WorldRenderer::Impl {
     }
     meshes.clear();
     for (GLuint& p : mainProgs) {
-      glDeleteProgram(p);
+      if (p) glDeleteProgram(p);
       p = 0;
     }
+    std::fill(std::begin(linkFailed), std::end(linkFailed), false);
     glDeleteProgram(depthProg);
     glDeleteProgram(skyProg);
     glDeleteVertexArrays(1, &skyVao);
@@ -409,6 +436,8 @@ struct WorldRenderer::Impl {
   // Forgetting the GL state is all that is left when the context is already gone.
   void Forget() {
     meshes.clear();
+    std::fill(std::begin(mainProgs), std::end(mainProgs), 0u);
+    std::fill(std::begin(linkFailed), std::end(linkFailed), false);
     instanceCapacity = 0;
     ready = false;
   }
@@ -570,6 +599,8 @@ void WorldRenderer::Render(int width, int height) {
   I.lastFrame = t0;
   I.haveLast = true;
   if (!I.ready) I.Init(shadowMapSize);
+  I.submitLimit = trianglesPerSubmit >= 0 ? trianglesPerSubmit : I.softwareDriver ? kSoftwareTrianglesPerSubmit : 0;
+  I.pending = 0;
   stats_.drawCalls = 0;
   stats_.triangles = 0;
   stats_.shadowTriangles = 0;
@@ -730,6 +761,7 @@ void WorldRenderer::Render(int width, int height) {
       glDrawElementsInstanced(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
       stats_.drawCalls++;
       stats_.shadowTriangles += it.mesh->triangles * static_cast<int64_t>(count);
+      I.Submitted(it.mesh->triangles * static_cast<int64_t>(count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
@@ -779,7 +811,7 @@ void WorldRenderer::Render(int width, int height) {
   for (bool water : {false, true}) {
     const int v = Impl::Variant(water, useShadow, softShadow);
     const Impl::MainUniforms& u = I.u[v];
-    glUseProgram(I.mainProgs[v]);
+    glUseProgram(I.Program(v));
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUniform1f(u.time, now);
@@ -827,6 +859,7 @@ void WorldRenderer::Render(int width, int height) {
     stats_.drawCalls++;
     stats_.instances += static_cast<int>(count);
     stats_.triangles += it.mesh->triangles * static_cast<int64_t>(count);
+    I.Submitted(it.mesh->triangles * static_cast<int64_t>(count));
   }
   if (!skyDrawn) drawSky();
 

@@ -45,6 +45,11 @@ class WorldRenderer final : public Renderer {
   // roads and fields only receive shadows, and covering the whole map with them is most of the
   // shadow pass's pixels.
   float flatCasterHeight = 0.05f;
+  // Triangles handed to the driver before it is asked to draw them (0: each pass goes whole; -1:
+  // chosen by the driver). A software rasteriser keeps every triangle it is handed, sorted into
+  // the screen's tiles, until it draws them: handed over in parts, a late-game pass costs it a
+  // few megabytes in place of fifteen. A GPU gets each pass whole.
+  int trianglesPerSubmit = -1;
   // Draws the shadow map again on the next frame (benchmarks measure the worst frame with it).
   void InvalidateShadows();
 
