@@ -52,11 +52,9 @@ bool EnsureTtf() {
   return true;
 }
 
-TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
+// A new face of the font file at a size (the file's bytes are read once).
+TTF_Font* OpenFaceApart(const FontFace& face, int size, int outline) {
   if (!EnsureTtf()) return nullptr;
-  FaceKey key{face.file, face.faceIndex, size, outline};
-  auto& faces = Faces();
-  if (auto it = faces.find(key); it != faces.end()) return it->second;
   TTF_Font* font = nullptr;
   auto file = FontFiles().find(face.file);
   if (file == FontFiles().end())
@@ -73,8 +71,27 @@ TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
     }
   }
   if (!font) Log::Warning("text: cannot open font face " + face.file);
+  return font;
+}
+
+TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
+  FaceKey key{face.file, face.faceIndex, size, outline};
+  auto& faces = Faces();
+  if (auto it = faces.find(key); it != faces.end()) return it->second;
+  TTF_Font* font = OpenFaceApart(face, size, outline);
   faces[key] = font;
   return font;
+}
+
+// One face per font file for what does not need a face at each size: which characters it has,
+// and its line metrics at a size (set just before they are read).
+TTF_Font* ProbeFace(const FontFace& face, int size) {
+  FaceKey key{face.file, face.faceIndex, 0, -1};  // a key no face at a size has
+  auto& faces = Faces();
+  auto it = faces.find(key);
+  if (it == faces.end()) it = faces.emplace(key, OpenFaceApart(face, size, 0)).first;
+  if (!it->second || TTF_SetFontSize(it->second, size) != 0) return nullptr;
+  return it->second;
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
@@ -198,19 +215,22 @@ struct Run {
 
 class Shaper {
  public:
-  Shaper(const FontAsset* font, int size, int outline) {
+  Shaper(const FontAsset* font, int size, int outline) : size_(size), outline_(outline) {
     if (!font) font = FontAsset::DefaultFont();
     if (!font) return;
     language_ = font->language;
     for (const FontFace& f : font->faces) {
-      TTF_Font* fill = OpenFace(f, size, 0);
-      if (!fill) continue;
-      fills_.push_back(fill);
-      outlines_.push_back(outline > 0 ? OpenFace(f, size, outline) : nullptr);
-    }
-    for (TTF_Font* f : fills_) {
-      ascent_ = std::max(ascent_, TTF_FontAscent(f));
-      descent_ = std::max(descent_, -TTF_FontDescent(f));
+      // The first face is opened at this size at once; the others (other scripts' fallbacks) only
+      // when a text uses them. Until then their coverage and line metrics come from one face per
+      // file, sized on demand: a face open at every size of the interface costs megabytes.
+      TTF_Font* probe = faces_.empty() ? OpenFace(f, size, 0) : ProbeFace(f, size);
+      if (!probe) continue;
+      ascent_ = std::max(ascent_, TTF_FontAscent(probe));
+      descent_ = std::max(descent_, -TTF_FontDescent(probe));
+      fills_.push_back(faces_.empty() ? probe : nullptr);
+      probes_.push_back(probe);
+      outlines_.push_back(nullptr);
+      faces_.push_back(f);
     }
   }
   bool ok() const { return !fills_.empty(); }
@@ -218,10 +238,10 @@ class Shaper {
   int FaceFor(char32_t c, int previous) const {
     if (c > 0xFFFF && fills_.empty()) return -1;
     if (previous >= 0 && (IsSpace(c) || IsCombining(c) || c < 0x80) &&
-        TTF_GlyphIsProvided32(fills_[previous], static_cast<Uint32>(c)))
+        TTF_GlyphIsProvided32(probes_[previous], static_cast<Uint32>(c)))
       return previous;
-    for (size_t i = 0; i < fills_.size(); ++i)
-      if (TTF_GlyphIsProvided32(fills_[i], static_cast<Uint32>(c))) return static_cast<int>(i);
+    for (size_t i = 0; i < probes_.size(); ++i)
+      if (TTF_GlyphIsProvided32(probes_[i], static_cast<Uint32>(c))) return static_cast<int>(i);
     return -1;
   }
   std::vector<Run> Runs(const std::u32string& text, std::vector<char32_t>* missing) const {
@@ -244,17 +264,26 @@ class Shaper {
     for (const Run& r : Runs(text, nullptr)) {
       int w = 0, h = 0;
       std::string s = TextRasterizer::EncodeUtf8(r.text);
-      if (TTF_SizeUTF8(fills_[r.face], s.c_str(), &w, &h) == 0) total += w;
+      if (TTF_SizeUTF8(fill(r.face), s.c_str(), &w, &h) == 0) total += w;
     }
     return total;
   }
-  TTF_Font* fill(int i) const { return fills_[i]; }
-  TTF_Font* outline(int i) const { return outlines_[i]; }
+  TTF_Font* fill(int i) const {
+    if (!fills_[i]) fills_[i] = OpenFace(faces_[i], size_, 0);
+    return fills_[i] ? fills_[i] : fills_[0];
+  }
+  TTF_Font* outline(int i) const {
+    if (outline_ > 0 && !outlines_[i]) outlines_[i] = OpenFace(faces_[i], size_, outline_);
+    return outlines_[i];
+  }
   int ascent() const { return ascent_; }
   int descent() const { return descent_; }
 
  private:
-  std::vector<TTF_Font*> fills_, outlines_;
+  int size_ = 0, outline_ = 0;
+  std::vector<FontFace> faces_;
+  std::vector<TTF_Font*> probes_;
+  mutable std::vector<TTF_Font*> fills_, outlines_;
   std::string language_;
   int ascent_ = 0, descent_ = 0;
 };
