@@ -688,6 +688,7 @@ void Application::Step(double seconds) {
       r->Render(Screen::width, Screen::height);
     }
     finishWorld();
+    ReleaseShaderCompilerIfUsed();
     ++framesDrawn_;
     if (overlayOnly) ++overlayFramesDrawn_;
     lastDrawWall_ = SteadyNow();

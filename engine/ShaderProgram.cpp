@@ -20,7 +20,10 @@ namespace eng {
 
 namespace {
 
+bool g_compiledSinceRelease = false;
+
 GLuint Compile(GLenum type, const char* src, const char* label) {
+  g_compiledSinceRelease = true;
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
@@ -112,6 +115,12 @@ void Store(GLuint p, const std::string& file) {
 }  // namespace
 
 void SetShaderCacheDir(const std::string& dir) { g_cacheDir = dir; }
+
+void ReleaseShaderCompilerIfUsed() {
+  if (!g_compiledSinceRelease) return;
+  g_compiledSinceRelease = false;
+  glReleaseShaderCompiler();
+}
 ShaderCacheStats GetShaderCacheStats() { return g_stats; }
 
 namespace {

@@ -12,6 +12,12 @@ namespace eng {
 // sources) is built again and replaced.
 unsigned LinkShaderProgram(const char* vertexSource, const char* fragmentSource, const char* label);
 
+// Lets the driver free its compiler's own tables (Mesa's built-in functions and types, about six
+// megabytes) when a program was compiled since the last call; the next compile makes them again.
+// The application calls it after each drawn frame, so a frame that builds several programs pays
+// for the tables once.
+void ReleaseShaderCompilerIfUsed();
+
 // Where linked programs are kept (empty: nowhere, the default). The game puts them beside its
 // settings file.
 void SetShaderCacheDir(const std::string& dir);

@@ -826,6 +826,8 @@ void WorldRenderer::Render(int width, int height) {
     glUniform3fv(u.fogColor, 1, glm::value_ptr(horizon));
     glUniform2f(u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
   }
+  // Programs linked for this frame are all built: the compiler's tables can go before the draws.
+  ReleaseShaderCompilerIfUsed();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, I.shadowTex);
   uint32_t lastKey = ~0u;
