@@ -329,7 +329,8 @@ bool SdlBackend::EnsureBase() {
   if (baseBroken_ || Screen::width <= 0 || Screen::height <= 0) return false;
   if (baseFbo_ && baseWidth_ == Screen::width && baseHeight_ == Screen::height) return true;
   ReleaseBase();
-  if (!baseProgram_) {
+  // One build is linked: the smoothing one when edges are smoothed, else the plain copy.
+  if (!(smooth_ ? smoothProgram_ : baseProgram_)) {
     // A triangle over the whole frame that copies the kept picture pixel for pixel, through the
     // photo filter; the smoothing build first blends each pixel on an edge along that edge: where
     // the brightness of the four diagonal neighbours differs, it samples the picture along the
@@ -377,15 +378,16 @@ void main() {
                     dot(col, vec3(0.272, 0.534, 0.131)));
   colour = vec4(mix(col, min(sepia, vec3(1.0)), uFilter.y), c.a);
 })";
-    baseProgram_ = LinkShaderProgram(kVertex, (std::string("#version 300 es\n") + kFragment).c_str(), "kept frame");
     if (smooth_)
       smoothProgram_ = LinkShaderProgram(
           kVertex, (std::string("#version 300 es\n#define SMOOTH 1\n") + kFragment).c_str(), "smoothed frame");
-    if (!baseProgram_ || (smooth_ && !smoothProgram_)) {
+    else
+      baseProgram_ = LinkShaderProgram(kVertex, (std::string("#version 300 es\n") + kFragment).c_str(), "kept frame");
+    if (!(smooth_ ? smoothProgram_ : baseProgram_)) {
       baseBroken_ = true;
       return false;
     }
-    glGenVertexArrays(1, &baseVao_);
+    if (!baseVao_) glGenVertexArrays(1, &baseVao_);
   }
   glGenTextures(1, &baseTex_);
   glBindTexture(GL_TEXTURE_2D, baseTex_);
