@@ -105,6 +105,8 @@ Application::Application(AppConfig config)
       pacing_(config_.idleFps > 0.0 && config_.frameStep <= 0.0),
       pacer_(pacing_ ? config_.idleFps : 0.0) {
   previous_ = g_current.exchange(this);
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
   pacer_.SetRest(config_.restAfterSeconds, config_.restFps);
   Time::Reset();
   Screen::Set(config_.width, config_.height, config_.width, config_.height);

@@ -79,6 +79,10 @@ class Application {
 
   // The running application (the last one constructed and not yet destroyed).
   static Application* Current();
+  // Different for every application this process makes (an address may be reused).
+  uint64_t serial() const { return serial_; }
+  // True from the start of Shutdown on (the scene's objects are being destroyed for good).
+  bool shuttingDown() const { return shutDown_; }
   // A behaviour that may have become startable (awoken, enabled, or its object activated) is
   // looked at by the next RunStarts; only such ones are.
   void QueueStart(Behaviour* b);
@@ -235,6 +239,7 @@ class Application {
   double clockStart_ = 0.0;
   bool initialised_ = false;
   bool shutDown_ = false;
+  uint64_t serial_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;

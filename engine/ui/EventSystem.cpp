@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/StaticReset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,31 @@
 namespace eng {
 
 namespace {
+
+// The interface renderer of a scene that went, kept for the next scene's event system: the
+// pictures and texts both scenes show (the title card over the first frames of the game) stay
+// on the GPU instead of being read and uploaded again, and nothing is left behind on the GPU.
+struct ParkedRenderer {
+  uint64_t application = 0;
+  std::unique_ptr<UIRenderer> renderer;
+};
+ParkedRenderer& Parked() {
+  static ParkedRenderer parked;
+  static const bool registered = (OnResetStatics([] { Parked() = {}; }), true);
+  (void)registered;
+  return parked;
+}
+
+std::unique_ptr<UIRenderer> TakeRenderer(const Application& app) {
+  ParkedRenderer& p = Parked();
+  std::unique_ptr<UIRenderer> r = std::move(p.renderer);
+  if (r && p.application != app.serial()) {
+    r->OnGraphicsLost();  // an earlier application's: its context and objects are gone
+    r.reset();
+  }
+  p = {};
+  return r ? std::move(r) : std::make_unique<UIRenderer>();
+}
 
 glm::mat4 ProjectionFor(const Canvas& root) {
   if (root.renderMode == Canvas::RenderMode::WorldSpace) return Canvas::WorldProjection() * Canvas::WorldView();
@@ -107,7 +133,7 @@ bool EventSystem::OnEngineCreate() {
   Instance = this;
   // The interface draws after the world.
   if (Application* app = Application::Current()) {
-    renderer_ = std::make_unique<UIRenderer>();
+    renderer_ = TakeRenderer(*app);
     app->AddRenderer(renderer_.get(), 100);
   }
   return true;
@@ -115,8 +141,12 @@ bool EventSystem::OnEngineCreate() {
 
 void EventSystem::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-  if (renderer_)
-    if (Application* app = Application::Current()) app->RemoveRenderer(renderer_.get());
+  if (!renderer_) return;
+  Application* app = Application::Current();
+  if (!app) return;
+  app->RemoveRenderer(renderer_.get());
+  // A scene change hands the renderer on; at quit it goes here, while the context is there.
+  if (!app->shuttingDown()) Parked() = {app->serial(), std::move(renderer_)};
 }
 
 std::array<glm::vec2, 4> EventSystem::ScreenQuad(const Graphic& g) {

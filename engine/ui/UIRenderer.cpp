@@ -131,6 +131,19 @@ bool UIRenderer::EnsureProgram() {
   return true;
 }
 
+UIRenderer::~UIRenderer() {
+  std::vector<unsigned> textures;
+  for (const auto& [text, t] : textTextures_)
+    if (t.id) textures.push_back(t.id);
+  for (const auto& [path, t] : sprites_)
+    if (t.id) textures.push_back(t.id);
+  if (white_) textures.push_back(white_);
+  if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
 void UIRenderer::OnGraphicsReady() {}
 
 void UIRenderer::OnGraphicsLost() {

@@ -23,6 +23,12 @@ class Text;
 
 class UIRenderer final : public Renderer {
  public:
+  UIRenderer() = default;
+  // Deletes its GL objects (the context is still there when a scene's interface goes; after
+  // OnGraphicsLost it holds none).
+  ~UIRenderer() override;
+  UIRenderer(const UIRenderer&) = delete;
+  UIRenderer& operator=(const UIRenderer&) = delete;
   void Render(int width, int height) override;
   void OnGraphicsReady() override;
   void OnGraphicsLost() override;

@@ -1,6 +1,6 @@
 // The interface's textures against a real offscreen GL ES context: a text's pixels leave the text
 // once its texture holds them and come back when needed; a picture not drawn for a while is let
-// go and read again when it is drawn again.
+// go and read again when it is drawn again; the next scene's interface takes the textures over.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -131,6 +133,44 @@ TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
   go->SetActive(true);
   EXPECT_EQ(frame(0.5), shown);
   EXPECT_NE(shown, hidden);
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  app.Shutdown();
+}
+
+// A scene change hands the interface renderer, with its textures, to the next scene's event
+// system: a picture both scenes show (the title card) is neither read again nor left behind.
+TEST(PictureTexture, TheNextSceneTakesTheInterfaceAndItsPicturesOver) {
+  const eng::AppConfig config = SmallOffscreen(160, 120);
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  auto build = [](eng::Scene&) {
+    eng::EventSystem::Ensure();
+    auto* canvas = eng::GameObject::Create("Canvas");
+    canvas->AddComponent<eng::RectTransform>();
+    canvas->AddComponent<eng::Canvas>();
+    auto* go = eng::GameObject::Create("Card", canvas);
+    go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 100.0f};
+    go->AddComponent<eng::Image>()->sprite = "UI/Icons/gold";
+  };
+  eng::SceneRegistry::Register("Title", build);
+  eng::SceneRegistry::Register("Game", build);
+  auto frame = [&] {
+    app.RequestRedraw();
+    app.Step(0.1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(app.ReadLastFrame(rgba, w, h));
+    return rgba;
+  };
+  eng::SceneManager::LoadScene("Title");
+  const std::vector<uint8_t> title = frame();
+  eng::UIRenderer* ui = eng::EventSystem::Instance->renderer();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_EQ(ui->pictureTextureCount(), 1);
+  eng::SceneManager::LoadScene("Game");
+  EXPECT_EQ(eng::EventSystem::Instance->renderer(), ui) << "the game scene made a renderer of its own";
+  EXPECT_EQ(ui->pictureTextureCount(), 1);
+  EXPECT_EQ(frame(), title);
   EXPECT_EQ(ui->pictureTextureCount(), 1);
   app.Shutdown();
 }
