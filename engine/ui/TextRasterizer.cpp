@@ -85,13 +85,27 @@ TTF_Font* OpenFace(const FontFace& face, int size, int outline) {
 
 // One face per font file for what does not need a face at each size: which characters it has,
 // and its line metrics at a size (set just before they are read).
+// The size each probe face is set to now (a probe lives in Faces() under size 0).
+std::map<TTF_Font*, int>& ProbeSizes() {
+  static std::map<TTF_Font*, int> sizes;
+  return sizes;
+}
+
 TTF_Font* ProbeFace(const FontFace& face, int size) {
   FaceKey key{face.file, face.faceIndex, 0, -1};  // a key no face at a size has
   auto& faces = Faces();
   auto it = faces.find(key);
-  if (it == faces.end()) it = faces.emplace(key, OpenFaceApart(face, size, 0)).first;
-  if (!it->second || TTF_SetFontSize(it->second, size) != 0) return nullptr;
-  return it->second;
+  if (it == faces.end()) {
+    it = faces.emplace(key, OpenFaceApart(face, size, 0)).first;
+    if (it->second) ProbeSizes()[it->second] = size;
+  }
+  TTF_Font* font = it->second;
+  if (!font) return nullptr;
+  // Opening a face at a size is opening it and then setting that size: the same metrics.
+  int& current = ProbeSizes()[font];
+  if (current != size && TTF_SetFontSize(font, size) != 0) return nullptr;
+  current = size;
+  return font;
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
@@ -215,7 +229,10 @@ struct Run {
 
 class Shaper {
  public:
-  Shaper(const FontAsset* font, int size, int outline) : size_(size), outline_(outline) {
+  // A shaper that only measures works on the probe faces alone: fitting a text to its box tries
+  // size after size, and a face opened at each of them would stay.
+  enum class Use { Draw, Measure };
+  Shaper(const FontAsset* font, int size, int outline, Use use = Use::Draw) : size_(size), outline_(outline) {
     if (!font) font = FontAsset::DefaultFont();
     if (!font) return;
     language_ = font->language;
@@ -223,11 +240,12 @@ class Shaper {
       // The first face is opened at this size at once; the others (other scripts' fallbacks) only
       // when a text uses them. Until then their coverage and line metrics come from one face per
       // file, sized on demand: a face open at every size of the interface costs megabytes.
-      TTF_Font* probe = faces_.empty() ? OpenFace(f, size, 0) : ProbeFace(f, size);
+      const bool measuring = use == Use::Measure;
+      TTF_Font* probe = faces_.empty() && !measuring ? OpenFace(f, size, 0) : ProbeFace(f, size);
       if (!probe) continue;
       ascent_ = std::max(ascent_, TTF_FontAscent(probe));
       descent_ = std::max(descent_, -TTF_FontDescent(probe));
-      fills_.push_back(faces_.empty() ? probe : nullptr);
+      fills_.push_back(faces_.empty() || measuring ? probe : nullptr);
       probes_.push_back(probe);
       outlines_.push_back(nullptr);
       faces_.push_back(f);
@@ -476,7 +494,7 @@ std::string TextRasterizer::EncodeUtf8(std::u32string_view s) {
 
 std::vector<char32_t> TextRasterizer::MissingGlyphs(std::string_view utf8, const FontAsset* font) {
   std::vector<char32_t> missing;
-  Shaper shaper(font, 24, 0);
+  Shaper shaper(font, 24, 0, Shaper::Use::Measure);
   std::u32string text = DecodeUtf8(utf8);
   if (!shaper.ok()) return std::vector<char32_t>(text.begin(), text.end());
   std::u32string clean;
@@ -493,7 +511,7 @@ std::vector<char32_t> TextRasterizer::MissingGlyphs(std::string_view utf8, const
 
 std::vector<std::string> TextRasterizer::WrapLines(std::string_view utf8, const TextStyle& style) {
   std::vector<std::string> out;
-  Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
+  Shaper shaper(style.font, std::max(1, style.pixelSize), 0, Shaper::Use::Measure);
   if (!shaper.ok()) return out;
   for (const auto& l :
        Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0))
@@ -502,7 +520,7 @@ std::vector<std::string> TextRasterizer::WrapLines(std::string_view utf8, const 
 }
 
 glm::ivec2 TextRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
-  Shaper shaper(style.font, std::max(1, style.pixelSize), 0);
+  Shaper shaper(style.font, std::max(1, style.pixelSize), 0, Shaper::Use::Measure);
   if (!shaper.ok()) return {0, 0};
   auto lines = Layout(shaper, DecodeUtf8(utf8), style.maxWidth > 0 ? style.maxWidth - 2 * style.outlinePixels : 0);
   int w = 0;
@@ -583,6 +601,7 @@ void TextRasterizer::Shutdown() {
   for (auto& [key, font] : Faces())
     if (font) TTF_CloseFont(font);
   Faces().clear();
+  ProbeSizes().clear();
   FontFiles().clear();
   // The next text opens the library again.
   if (TTF_WasInit()) TTF_Quit();

@@ -223,7 +223,7 @@ void UIRenderer::DrawImage(Image& img, const glm::mat4& mvp, float alpha) {
   glUniform2f(uSize_, size.x, size.y);
   glUniform1f(uFill_, img.type == Image::Type::Filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 2.0f);
   glUniform1i(uFillAxis_, img.fillMethod == Image::FillMethod::Horizontal ? 0 : 1);
-  Tex* tex = img.sprite.empty() ? nullptr : SpriteTexture(img.sprite);
+  Tex* tex = img.sprite.empty() || getenv("EXP_NOPIC") ? nullptr : SpriteTexture(img.sprite);
   if (tex) {
     glm::vec2 min = r.min, max = r.max;
     if (img.preserveAspect && tex->h > 0) {
@@ -295,6 +295,7 @@ void UIRenderer::DrawImage(Image& img, const glm::mat4& mvp, float alpha) {
 }
 
 void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float alpha) {
+  if (getenv("EXP_NOTEXT")) return;
   RectTransform* rt = text.rectTransform();
   if (!rt || text.text().empty()) return;
   float a = text.color.a * alpha;
