@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 "$fixture" "$work/settings.db" --late-game --gold 2000000000 --solar 2000000000 --summoned \
   --exit-time "$(date '+%m/%d/%Y %H:%M:%S')"
 
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 "$game" --settings "$work/settings.db" "$@" >"$work/out.txt" 2>&1 &
 pid=$!
 ticks=$(getconf CLK_TCK)

@@ -27,10 +27,15 @@ struct ParkedRenderer {
   std::unique_ptr<UIRenderer> renderer;
 };
 ParkedRenderer& Parked() {
-  static ParkedRenderer parked;
-  static const bool registered = (OnResetStatics([] { Parked() = {}; }), true);
+  // Never destroyed at exit: by then no GL context is current to delete its objects in.
+  static ParkedRenderer* parked = new ParkedRenderer;
+  static const bool registered = (OnResetStatics([] {
+                                    if (parked->renderer) parked->renderer->OnGraphicsLost();
+                                    *parked = {};
+                                  }),
+                                  true);
   (void)registered;
-  return parked;
+  return *parked;
 }
 
 std::unique_ptr<UIRenderer> TakeRenderer(const Application& app) {
