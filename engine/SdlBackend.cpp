@@ -4,11 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/LoadedLibraries.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/ShaderProgram.h"
@@ -126,6 +128,15 @@ bool SdlBackend::Init(const AppConfig& config) {
     samples_ = EnsureTarget() ? targetSamples_ : 0;
   }
   smooth_ = samples_ == 0 && config.smoothEdges;
+  // The GL driver and whatever it loaded (a software one loads LLVM) are in: their relocation
+  // tables are done with.
+  const RelocationRelease released = ReleaseRelocationTables();
+  if (released.libraries > 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "memory: relocation tables of %d libraries given back (%.1f MiB)",
+                  released.libraries, static_cast<double>(released.bytes) / (1024.0 * 1024.0));
+    Log::Debug(line);
+  }
   Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
             ", " + (smooth_ ? std::string("edges smoothed") : std::to_string(samples_) + "x multisampling") +
             (vsync ? ", vsync" : ", no vsync"));
