@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -291,6 +293,7 @@ struct WorldRenderer::Impl {
   }
   GLuint mainProgs[kVariants] = {};
   bool linkFailed[kVariants] = {};
+  double lastUsed[kVariants] = {};  // unscaled seconds
   // Triangles handed to the driver since it last drew; past the limit it draws what it holds.
   int64_t pending = 0;
   int64_t submitLimit = 0;
@@ -336,6 +339,7 @@ struct WorldRenderer::Impl {
   // the night's or the hard shadows' builds, and each build the software rasteriser keeps costs
   // a few megabytes of compiled code.
   GLuint Program(int v) {
+    lastUsed[v] = Time::unscaledTime;
     if (mainProgs[v] || linkFailed[v]) return mainProgs[v];
     std::string defines = "#version 300 es\n";
     if (v & 1) defines += "#define WATER 1\n";
@@ -361,6 +365,20 @@ struct WorldRenderer::Impl {
     m.fogColor = U("uFogColor");
     m.fog = U("uFog");
     return mainProgs[v];
+  }
+
+  // A build no frame has asked for in a while (yesterday's light) goes, with what the driver
+  // keeps for it; the next frame that needs it links it again.
+  static constexpr double kBuildKeepSeconds = 30.0;
+  void ForgetUnusedBuilds() {
+    bool freed = false;
+    for (int v = 0; v < kVariants; ++v) {
+      if (!mainProgs[v] || Time::unscaledTime - lastUsed[v] <= kBuildKeepSeconds) continue;
+      glDeleteProgram(mainProgs[v]);
+      mainProgs[v] = 0;
+      freed = true;
+    }
+    if (freed) malloc_trim(0);  // a software driver's share is heap: give the pages back
   }
 
   void Init(int shadowMapSize) {
@@ -826,6 +844,7 @@ void WorldRenderer::Render(int width, int height) {
     glUniform3fv(u.fogColor, 1, glm::value_ptr(horizon));
     glUniform2f(u.fog, RenderSettings::fogStart, RenderSettings::fogEnd);
   }
+  I.ForgetUnusedBuilds();
   // Programs linked for this frame are all built: the compiler's tables can go before the draws.
   ReleaseShaderCompilerIfUsed();
   glActiveTexture(GL_TEXTURE0);

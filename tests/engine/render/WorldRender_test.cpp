@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/ShaderProgram.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FigureAnimator.h"
 #include "engine/render/Light.h"
@@ -240,6 +241,44 @@ TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
   ASSERT_TRUE(draw(second) && draw(empty, false));
   EXPECT_NE(first, empty) << "the model is not in the picture";
   EXPECT_EQ(first, second) << "the second context drew without the arrays";
+}
+
+// The shader builds of a light the world no longer has (the day's, at night) go after a while
+// and are linked again, drawing the same, when that light comes back.
+TEST(WorldRenderer, ABuildNoFrameAsksForGoesAndComesBackTheSame) {
+  Env env;
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 96;
+  config.height = 64;
+  config.msaaSamples = 0;
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  eng::WorldRenderer::Install(app);
+  auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
+  cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
+  cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+  auto* sun = eng::GameObject::Create("Sun")->AddComponent<eng::Light>();
+  sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+  eng::SceneLoader::Instantiate("Models/Buildings/Sphinx.glb");
+  auto frame = [&](double seconds) {
+    app.RequestRedraw();
+    app.Step(seconds);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(app.ReadLastFrame(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<uint8_t> day = frame(0.1);
+  const int built = eng::GetShaderCacheStats().built;
+  sun->shadowStrength = 0.0f;  // another light: the builds without shadows
+  for (int s = 0; s < 40; ++s) frame(1.0);
+  const int withNight = eng::GetShaderCacheStats().built;
+  EXPECT_EQ(withNight, built + 2) << "the night's builds (water and land)";
+  sun->shadowStrength = 0.6f;
+  EXPECT_EQ(frame(0.1), day);
+  EXPECT_EQ(eng::GetShaderCacheStats().built, withNight + 2) << "the day's builds were kept or not linked again";
+  app.Shutdown();
 }
 
 TEST(SceneLoader, ABadFileBuildsNothing) {
