@@ -172,6 +172,7 @@ UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
     if (!pic || pic->width <= 0 || pic->height <= 0) return nullptr;
     Tex& t = sprites_[path];
     t.lastDrawn = Time::unscaledTime;
+    t.lastFrame = frame_;
     if (t.version != pic->version || !t.id) {
       t.id = Upload(pic->rgba.data(), pic->width, pic->height, t.id);
       t.w = pic->width;
@@ -183,10 +184,12 @@ UIRenderer::Tex* UIRenderer::SpriteTexture(const std::string& path) {
   auto it = sprites_.find(path);
   if (it != sprites_.end()) {
     it->second.lastDrawn = Time::unscaledTime;
+    it->second.lastFrame = frame_;
     return it->second.id ? &it->second : nullptr;
   }
   Tex& t = sprites_[path];
   t.lastDrawn = Time::unscaledTime;
+  t.lastFrame = frame_;
   if (auto bytes = Resources::LoadBytes(path)) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(0);
@@ -304,6 +307,8 @@ void UIRenderer::DrawText(Text& text, Canvas& root, const glm::mat4& mvp, float 
   const RasterText& raster = text.Raster(scale);
   if (raster.width <= 0 || raster.height <= 0) return;
   Tex& t = textTextures_[&text];
+  t.lastDrawn = Time::unscaledTime;
+  t.lastFrame = frame_;
   if (!t.id || t.version != text.rasterVersion() || t.alive != text.AliveToken()) {
     const RasterText& full = text.RasterPixels(scale);
     if (full.rgba.empty()) return;
@@ -388,6 +393,12 @@ void UIRenderer::DrawCanvas(Canvas& root, int width, int height) {
   DrawNode(root.gameObject(), root, proj, 1.0f, Scissor{});
 }
 
+int UIRenderer::textTextureCount() const {
+  int n = 0;
+  for (const auto& [text, t] : textTextures_) n += t.id != 0;
+  return n;
+}
+
 int UIRenderer::pictureTextureCount() const {
   int n = 0;
   for (const auto& [path, t] : sprites_) n += t.id != 0;
@@ -396,14 +407,30 @@ int UIRenderer::pictureTextureCount() const {
 
 void UIRenderer::ForgetUnusedPictures() {
   const double now = Time::unscaledTime;
-  if (now - lastSweep_ < 1.0) return;
+  if (now - lastSweep_ < kLargeKeepSeconds) return;
   lastSweep_ = now;
+  auto gone = [&](const Tex& t, std::size_t large) {
+    const std::size_t bytes = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4u;
+    if (bytes >= large && frame_ - t.lastFrame >= kLargeKeepFrames && now - t.lastDrawn > kLargeKeepSeconds)
+      return true;
+    return now - t.lastDrawn > kPictureKeepSeconds;
+  };
   bool freed = false;
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     // A missing picture stays known as missing (its warning is not repeated).
-    if (it->second.id && now - it->second.lastDrawn > kPictureKeepSeconds) {
+    if (it->second.id && gone(it->second, kLargePictureBytes)) {
       glDeleteTextures(1, &it->second.id);
       it = sprites_.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+  // A text's texture goes the same way; the text draws its pixels again when it shows again.
+  for (auto it = textTextures_.begin(); it != textTextures_.end();) {
+    if (it->second.id && gone(it->second, kLargeTextBytes)) {
+      glDeleteTextures(1, &it->second.id);
+      it = textTextures_.erase(it);
       freed = true;
     } else {
       ++it;
@@ -415,6 +442,7 @@ void UIRenderer::ForgetUnusedPictures() {
 
 void UIRenderer::Render(int width, int height) {
   drawCalls_ = 0;
+  ++frame_;
   if (!EnsureProgram()) return;
   ForgetUnusedPictures();
   // Forget the textures of texts that are gone.

@@ -3,6 +3,7 @@
 // with the world camera. Images without a sprite are drawn as shapes by the shader (rounded
 // corners, gradient, border, soft shadow); texts as textures made by the text rasteriser;
 // scroll views clip their content with the scissor box. The event system installs it.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,10 +36,18 @@ class UIRenderer final : public Renderer {
   bool IsOverlay() const override { return true; }
 
   int drawCallsLastFrame() const { return drawCalls_; }
-  // Pictures held as textures now. One not drawn for kPictureKeepSeconds (the title card's, once
-  // the card is gone) is let go and read again if it is drawn again.
+  // Pictures held as textures now. One not drawn for kPictureKeepSeconds is let go and read
+  // again if it is drawn again; a large one (kLargePictureBytes and more: the title card's) and a
+  // large text's texture go once kLargeKeepFrames interface frames over kLargeKeepSeconds have
+  // gone without them, so the card's megabytes are back before the game's first seconds have
+  // filled the memory up (a scene being loaded draws no frames, and loses nothing).
   static constexpr double kPictureKeepSeconds = 10.0;
+  static constexpr double kLargeKeepSeconds = 0.5;
+  static constexpr int kLargeKeepFrames = 15;
+  static constexpr std::size_t kLargePictureBytes = 1u << 20;
+  static constexpr std::size_t kLargeTextBytes = 256u << 10;
   int pictureTextureCount() const;
+  int textTextureCount() const;
 
  private:
   struct Tex {
@@ -47,6 +56,7 @@ class UIRenderer final : public Renderer {
     uint64_t version = 0;
     std::shared_ptr<bool> alive;
     double lastDrawn = 0.0;  // unscaled game seconds
+    int64_t lastFrame = 0;   // the interface frame it was last drawn in
   };
   struct Scissor {
     bool on = false;
@@ -71,6 +81,7 @@ class UIRenderer final : public Renderer {
   int drawCalls_ = 0;
   bool failed_ = false;
   double lastSweep_ = 0.0;
+  int64_t frame_ = 0;  // interface frames drawn
 };
 
 }  // namespace eng

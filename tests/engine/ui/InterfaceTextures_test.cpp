@@ -137,6 +137,46 @@ TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
   app.Shutdown();
 }
 
+// The title card's large picture goes as soon as the interface has drawn a few frames without it,
+// a small icon hidden as long only after its ten seconds; a scene being built (no frames) keeps
+// both.
+TEST(PictureTexture, ALargePictureGoesSoonAfterItIsHidden) {
+  const eng::AppConfig config = SmallOffscreen(160, 120);
+  eng::Application app(config);
+  if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
+  ASSERT_NE(ui, nullptr);
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  auto picture = [&](const char* name, const char* sprite) {
+    auto* go = eng::GameObject::Create(name, canvas);
+    go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 40.0f};
+    go->AddComponent<eng::Image>()->sprite = sprite;
+    return go;
+  };
+  eng::GameObject* horizon = picture("Horizon", "UI/Title/horizon");
+  eng::GameObject* icon = picture("Icon", "UI/Icons/gold");
+  auto frames = [&](int n, double step) {
+    for (int i = 0; i < n; ++i) {
+      app.RequestRedraw();
+      app.Step(step);
+    }
+  };
+  frames(2, 0.05);
+  ASSERT_EQ(ui->pictureTextureCount(), 2);
+  horizon->SetActive(false);
+  icon->SetActive(false);
+  app.Step(2.0);  // one long frame, as when a scene is built: too few frames to let go
+  EXPECT_EQ(ui->pictureTextureCount(), 2);
+  frames(3 * eng::UIRenderer::kLargeKeepFrames, 0.05);
+  EXPECT_EQ(ui->pictureTextureCount(), 1) << "the large picture is still held, or the icon went too";
+  horizon->SetActive(true);
+  frames(1, 0.05);
+  EXPECT_EQ(ui->pictureTextureCount(), 2) << "the large picture was not read again";
+  app.Shutdown();
+}
+
 // A scene change hands the interface renderer, with its textures, to the next scene's event
 // system: a picture both scenes show (the title card) is neither read again nor left behind.
 TEST(PictureTexture, TheNextSceneTakesTheInterfaceAndItsPicturesOver) {
