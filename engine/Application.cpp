@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -726,6 +730,15 @@ void Application::Step(double seconds) {
     }
     sampleWall_ = wall;
     sampleCpu_ = cpu;
+    // Heap pages freed while the game plays (texts drawn again, a software driver's sorted
+    // triangles, a scene's objects) stay with the process until given back: that is done when
+    // the game comes to rest and every half minute, a millisecond's work each time.
+    const bool rest = pacer_.resting() && !trimmedThisRest_;
+    trimmedThisRest_ = pacer_.resting() && (trimmedThisRest_ || rest);
+    if (rest || lastTrimWall_ < 0 || wall - lastTrimWall_ >= kTrimEverySeconds) {
+      if (lastTrimWall_ >= 0 || rest) ReturnFreedMemory();
+      lastTrimWall_ = wall;
+    }
   }
   if (startupPending_ && Time::frameCount > startupLoadFrame_) {
     startupPending_ = false;
@@ -805,6 +818,12 @@ bool Application::SaveScreenshotNow(const std::string& path) {
   }
   Log::Info("screenshot written: " + path);
   return true;
+}
+
+void Application::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void Application::Shutdown() {

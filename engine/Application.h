@@ -240,6 +240,8 @@ class Application {
   bool initialised_ = false;
   bool shutDown_ = false;
   uint64_t serial_ = 0;
+  static constexpr double kTrimEverySeconds = 30.0;
+  static void ReturnFreedMemory();
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
@@ -316,6 +318,8 @@ class Application {
   int64_t redrawsAsked_ = 0;
   double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
   double sampleWall_ = -1.0, sampleCpu_ = 0.0;  // at the end of the last frame
+  double lastTrimWall_ = -1.0;                  // when freed heap pages last went back
+  bool trimmedThisRest_ = false;
   double stillWall_ = 0.0, stillCpu_ = 0.0;
 };
 
