@@ -416,26 +416,21 @@ void UIRenderer::ForgetUnusedPictures() {
     return now - t.lastDrawn > kPictureKeepSeconds;
   };
   bool freed = false;
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    // A missing picture stays known as missing (its warning is not repeated).
-    if (it->second.id && gone(it->second, kLargePictureBytes)) {
-      glDeleteTextures(1, &it->second.id);
-      it = sprites_.erase(it);
-      freed = true;
-    } else {
-      ++it;
+  auto sweep = [&](auto& textures, std::size_t large) {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.id && gone(it->second, large)) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+        freed = true;
+      } else {
+        ++it;
+      }
     }
-  }
-  // A text's texture goes the same way; the text draws its pixels again when it shows again.
-  for (auto it = textTextures_.begin(); it != textTextures_.end();) {
-    if (it->second.id && gone(it->second, kLargeTextBytes)) {
-      glDeleteTextures(1, &it->second.id);
-      it = textTextures_.erase(it);
-      freed = true;
-    } else {
-      ++it;
-    }
-  }
+  };
+  // A missing picture stays known as missing (its warning is not repeated). A text whose texture
+  // went draws its pixels again when it shows again.
+  sweep(sprites_, kLargePictureBytes);
+  sweep(textTextures_, kLargeTextBytes);
   // A software driver keeps textures in the heap: give the freed pages back to the system.
   if (freed) malloc_trim(0);
 }

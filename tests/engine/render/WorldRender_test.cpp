@@ -28,6 +28,27 @@ struct Env {
   }
 };
 
+// A small offscreen window for the world renderer.
+eng::AppConfig SmallWorldWindow() {
+  eng::AppConfig config;
+  config.video = eng::AppConfig::Video::Offscreen;
+  config.width = 96;
+  config.height = 64;
+  config.msaaSamples = 0;
+  return config;
+}
+
+// The world renderer, a camera looking at the origin from the south and the sun.
+eng::Light* LookAtTheOrigin(eng::Application& app) {
+  eng::WorldRenderer::Install(app);
+  auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
+  cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
+  cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+  auto* sun = eng::GameObject::Create("Sun")->AddComponent<eng::Light>();
+  sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+  return sun;
+}
+
 TEST(ModelData, GeneratedModelsLoadWithTheirNamedParts) {
   Env env;
   auto tut = eng::ModelCache::Get("Models/Buildings/TutankHamen.glb");
@@ -206,18 +227,9 @@ TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
   const std::size_t triangles = model->triangleCount();
   ASSERT_GT(triangles, 0u);
   auto draw = [&](std::vector<uint8_t>& rgba, bool withModel = true) {
-    eng::AppConfig config;
-    config.video = eng::AppConfig::Video::Offscreen;
-    config.width = 96;
-    config.height = 64;
-    config.msaaSamples = 0;
-    eng::Application app(config);
+    eng::Application app(SmallWorldWindow());
     if (!app.Init()) return false;
-    eng::WorldRenderer::Install(app);
-    auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
-    cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
-    cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
-    eng::GameObject::Create("Sun")->AddComponent<eng::Light>()->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    LookAtTheOrigin(app);
     if (withModel) eng::SceneLoader::Instantiate(kModel);
     app.Step();
     int w = 0, h = 0;
@@ -247,19 +259,9 @@ TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
 // and are linked again, drawing the same, when that light comes back.
 TEST(WorldRenderer, ABuildNoFrameAsksForGoesAndComesBackTheSame) {
   Env env;
-  eng::AppConfig config;
-  config.video = eng::AppConfig::Video::Offscreen;
-  config.width = 96;
-  config.height = 64;
-  config.msaaSamples = 0;
-  eng::Application app(config);
+  eng::Application app(SmallWorldWindow());
   if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
-  eng::WorldRenderer::Install(app);
-  auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
-  cam->transform().SetPosition({0.0f, 9.0f, -22.0f});
-  cam->transform().SetEulerAngles({20.0f, 0.0f, 0.0f});
-  auto* sun = eng::GameObject::Create("Sun")->AddComponent<eng::Light>();
-  sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+  eng::Light* sun = LookAtTheOrigin(app);
   eng::SceneLoader::Instantiate("Models/Buildings/Sphinx.glb");
   auto frame = [&](double seconds) {
     app.RequestRedraw();

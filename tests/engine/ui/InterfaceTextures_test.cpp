@@ -36,6 +36,22 @@ eng::AppConfig SmallOffscreen(int width, int height) {
   return config;
 }
 
+// An overlay canvas at the root of the scene.
+eng::GameObject* MakeCanvas() {
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  return canvas;
+}
+
+// A picture of the shipped data on `canvas`.
+eng::GameObject* MakePicture(eng::GameObject* canvas, const char* name, const char* sprite, glm::vec2 size) {
+  auto* go = eng::GameObject::Create(name, canvas);
+  go->AddComponent<eng::RectTransform>()->sizeDelta = size;
+  go->AddComponent<eng::Image>()->sprite = sprite;
+  return go;
+}
+
 struct Drawn {
   bool ok = false;
   std::vector<uint8_t> rgba;
@@ -52,9 +68,7 @@ Drawn Draw(const std::string& words, const std::string& changedTo = {}, bool for
   eng::Application app(config);
   if (!app.Init()) return d;
   eng::EventSystem::Ensure();
-  auto* canvas = eng::GameObject::Create("Canvas");
-  canvas->AddComponent<eng::RectTransform>();
-  canvas->AddComponent<eng::Canvas>();
+  eng::GameObject* canvas = MakeCanvas();
   auto* go = eng::GameObject::Create("Label", canvas);
   go->AddComponent<eng::RectTransform>()->sizeDelta = {300.0f, 100.0f};
   auto* text = go->AddComponent<eng::Text>();
@@ -104,12 +118,7 @@ TEST(PictureTexture, APictureNotDrawnForAWhileIsLetGoAndReadAgain) {
   if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
   eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
   ASSERT_NE(ui, nullptr);
-  auto* canvas = eng::GameObject::Create("Canvas");
-  canvas->AddComponent<eng::RectTransform>();
-  canvas->AddComponent<eng::Canvas>();
-  auto* go = eng::GameObject::Create("Icon", canvas);
-  go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 100.0f};
-  go->AddComponent<eng::Image>()->sprite = "UI/Icons/gold";
+  eng::GameObject* go = MakePicture(MakeCanvas(), "Icon", "UI/Icons/gold", {100.0f, 100.0f});
   auto frame = [&](double seconds) {
     std::vector<uint8_t> rgba;
     for (double t = 0; t < seconds; t += 0.5) {
@@ -146,17 +155,9 @@ TEST(PictureTexture, ALargePictureGoesSoonAfterItIsHidden) {
   if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
   eng::UIRenderer* ui = eng::EventSystem::Ensure()->renderer();
   ASSERT_NE(ui, nullptr);
-  auto* canvas = eng::GameObject::Create("Canvas");
-  canvas->AddComponent<eng::RectTransform>();
-  canvas->AddComponent<eng::Canvas>();
-  auto picture = [&](const char* name, const char* sprite) {
-    auto* go = eng::GameObject::Create(name, canvas);
-    go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 40.0f};
-    go->AddComponent<eng::Image>()->sprite = sprite;
-    return go;
-  };
-  eng::GameObject* horizon = picture("Horizon", "UI/Title/horizon");
-  eng::GameObject* icon = picture("Icon", "UI/Icons/gold");
+  eng::GameObject* canvas = MakeCanvas();
+  eng::GameObject* horizon = MakePicture(canvas, "Horizon", "UI/Title/horizon", {100.0f, 40.0f});
+  eng::GameObject* icon = MakePicture(canvas, "Icon", "UI/Icons/gold", {100.0f, 40.0f});
   auto frames = [&](int n, double step) {
     for (int i = 0; i < n; ++i) {
       app.RequestRedraw();
@@ -185,12 +186,7 @@ TEST(PictureTexture, TheNextSceneTakesTheInterfaceAndItsPicturesOver) {
   if (!app.Init()) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
   auto build = [](eng::Scene&) {
     eng::EventSystem::Ensure();
-    auto* canvas = eng::GameObject::Create("Canvas");
-    canvas->AddComponent<eng::RectTransform>();
-    canvas->AddComponent<eng::Canvas>();
-    auto* go = eng::GameObject::Create("Card", canvas);
-    go->AddComponent<eng::RectTransform>()->sizeDelta = {100.0f, 100.0f};
-    go->AddComponent<eng::Image>()->sprite = "UI/Icons/gold";
+    MakePicture(MakeCanvas(), "Card", "UI/Icons/gold", {100.0f, 100.0f});
   };
   eng::SceneRegistry::Register("Title", build);
   eng::SceneRegistry::Register("Game", build);
