@@ -255,6 +255,29 @@ TEST(ModelCache, DrawnMeshesGiveUpTheirArraysAndGetThemBackForANewContext) {
   EXPECT_EQ(first, second) << "the second context drew without the arrays";
 }
 
+// A pass handed to the driver in parts draws the same picture as the pass in one.
+TEST(WorldRenderer, APassInPartsDrawsTheSamePicture) {
+  Env env;
+  auto draw = [](int trianglesPerSubmit, std::vector<uint8_t>& rgba) {
+    eng::Application app(SmallWorldWindow());
+    if (!app.Init()) return false;
+    LookAtTheOrigin(app);
+    eng::WorldRenderer::Installed()->trianglesPerSubmit = trianglesPerSubmit;
+    eng::SceneLoader::Instantiate("Models/Buildings/Sphinx.glb");
+    eng::SceneLoader::Instantiate("Models/Buildings/Karnak.glb");
+    app.Step();
+    int w = 0, h = 0;
+    const bool read = app.ReadLastFrame(rgba, w, h);
+    eng::WorldRenderer::Installed()->trianglesPerSubmit = -1;
+    app.Shutdown();
+    return read;
+  };
+  std::vector<uint8_t> whole, parts;
+  if (!draw(0, whole)) GTEST_SKIP() << "no OpenGL ES context could be created with SDL's offscreen driver";
+  ASSERT_TRUE(draw(40, parts));
+  EXPECT_EQ(parts, whole);
+}
+
 // The shader builds of a light the world no longer has (the day's, at night) go after a while
 // and are linked again, drawing the same, when that light comes back.
 TEST(WorldRenderer, ABuildNoFrameAsksForGoesAndComesBackTheSame) {
