@@ -503,6 +503,13 @@ template <bool Borrow>
 #endif
 }
 
+// Whether two remainders have the shape the everyday sums take: one flags word, no sign, a scale
+// up to 9 (the flags hold nothing else) and 32-bit digits.
+[[gnu::always_inline]] inline bool EverydayRemainders(const Decimal& lr, const Decimal& rr) {
+  return ((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) == 0 &&
+         lr.flags() <= (9u << Decimal::ScaleShift);
+}
+
 // The sum of two positive amounts (non-zero positive top groups) whose remainders are
 // non-negative with one scale and 32-bit digits, the shape of nearly every sum the game makes:
 // the remainders' sum is then exact in 64 bits and above 1 only by less than 1. False (res
@@ -511,10 +518,7 @@ template <bool Borrow>
   const Decimal& lr = l.remainder;
   const Decimal& rr = r.remainder;
   const size_t ln = l.intList.size(), rn = r.intList.size();
-  // one flags word, no sign, a scale up to 9 (flags hold nothing else), 32-bit digits
-  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
-      lr.flags() > (9u << Decimal::ScaleShift))
-    return false;
+  if (!EverydayRemainders(lr, rr)) return false;
   if (ln == 0 || rn == 0 || l.intList[ln - 1] <= 0 || r.intList[rn - 1] <= 0) return false;
   const uint64_t one = kPow10[lr.Scale()];
   uint64_t m = uint64_t(lr.lo()) + rr.lo();
@@ -616,9 +620,7 @@ template <bool Borrow>
   const Decimal& lr = l.remainder;
   const Decimal& rr = r.remainder;
   const size_t ln = l.intList.size(), rn = r.intList.size();
-  if (((lr.flags() ^ rr.flags()) | lr.hi() | rr.hi() | lr.mid() | rr.mid()) != 0 ||
-      lr.flags() > (9u << Decimal::ScaleShift))
-    return false;
+  if (!EverydayRemainders(lr, rr)) return false;
   if (ln == 0 || rn == 0 || ln > 16 || rn > ln) return false;
   const int32_t* a = l.intList.data();
   const int32_t* b = r.intList.data();

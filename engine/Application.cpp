@@ -733,10 +733,11 @@ void Application::Step(double seconds) {
     // Heap pages freed while the game plays (texts drawn again, a software driver's sorted
     // triangles, a scene's objects) stay with the process until given back: that is done when
     // the game comes to rest and every half minute, a millisecond's work each time.
-    const bool rest = pacer_.resting() && !trimmedThisRest_;
-    trimmedThisRest_ = pacer_.resting() && (trimmedThisRest_ || rest);
-    if (rest || lastTrimWall_ < 0 || wall - lastTrimWall_ >= kTrimEverySeconds) {
-      if (lastTrimWall_ >= 0 || rest) ReturnFreedMemory();
+    const bool cameToRest = pacer_.resting() && !wasResting_;
+    wasResting_ = pacer_.resting();
+    if (lastTrimWall_ < 0) lastTrimWall_ = wall;
+    if (cameToRest || wall - lastTrimWall_ >= kTrimEverySeconds) {
+      ReturnFreedMemory();
       lastTrimWall_ = wall;
     }
   }

@@ -183,6 +183,9 @@ class Application {
   // CPU seconds of every thread of the process so far, and its peak resident memory in MiB.
   static double ProcessCpuSeconds();
   static double PeakResidentMiB();
+  // Hands the heap's free pages back to the system (glibc keeps them otherwise; a software GL
+  // driver's textures and buffers live in the heap).
+  static void ReturnFreedMemory();
 
   // While a batch is open, Awake (and the Instance registration before it) of new behaviours
   // waits until the outermost batch closes, then runs in creation order. Scene builders run
@@ -241,7 +244,6 @@ class Application {
   bool shutDown_ = false;
   uint64_t serial_ = 0;
   static constexpr double kTrimEverySeconds = 30.0;
-  static void ReturnFreedMemory();
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
@@ -319,7 +321,7 @@ class Application {
   double firstDrawWall_ = -1.0, lastDrawWall_ = -1.0;
   double sampleWall_ = -1.0, sampleCpu_ = 0.0;  // at the end of the last frame
   double lastTrimWall_ = -1.0;                  // when freed heap pages last went back
-  bool trimmedThisRest_ = false;
+  bool wasResting_ = false;
   double stillWall_ = 0.0, stillCpu_ = 0.0;
 };
 

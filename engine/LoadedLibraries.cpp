@@ -74,7 +74,6 @@ int VisitLibrary(dl_phdr_info* info, size_t, void* data) {
     Range whole{(start + page - 1) & ~(page - 1), (start + size) & ~(page - 1)};
     if (whole.end <= whole.begin || !InReadOnlySegment(*info, {start, start + size})) continue;
     if (!walk->release || madvise(reinterpret_cast<void*>(whole.begin), whole.end - whole.begin, MADV_DONTNEED) == 0) {
-      out->bytes += whole.end - whole.begin;
       out->ranges.emplace_back(whole.begin, whole.end - whole.begin);
       released = true;
     }

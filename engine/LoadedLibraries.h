@@ -10,8 +10,13 @@ namespace eng {
 
 struct RelocationRelease {
   int libraries = 0;                                      // libraries whose tables were given back
-  std::size_t bytes = 0;                                  // bytes of whole pages given back (resident or not)
   std::vector<std::pair<uintptr_t, std::size_t>> ranges;  // what was given back: start, length
+  // Bytes of whole pages given back (resident or not).
+  std::size_t bytes() const {
+    std::size_t n = 0;
+    for (const auto& r : ranges) n += r.second;
+    return n;
+  }
 };
 
 // Gives back to the system the pages of every loaded library's load-time relocation table

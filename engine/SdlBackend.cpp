@@ -134,7 +134,7 @@ bool SdlBackend::Init(const AppConfig& config) {
   if (released.libraries > 0) {
     char line[96];
     std::snprintf(line, sizeof line, "memory: relocation tables of %d libraries given back (%.1f MiB)",
-                  released.libraries, static_cast<double>(released.bytes) / (1024.0 * 1024.0));
+                  released.libraries, static_cast<double>(released.bytes()) / (1024.0 * 1024.0));
     Log::Debug(line);
   }
   Log::Info(std::string("video: ") + driver_ + ", " + (version ? version : "?") + " on " + (renderer ? renderer : "?") +

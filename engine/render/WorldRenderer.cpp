@@ -2,8 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -378,7 +376,7 @@ struct WorldRenderer::Impl {
       mainProgs[v] = 0;
       freed = true;
     }
-    if (freed) malloc_trim(0);  // a software driver's share is heap: give the pages back
+    if (freed) Application::ReturnFreedMemory();  // a software driver's share is heap
   }
 
   void Init(int shadowMapSize) {

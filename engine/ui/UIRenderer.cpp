@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 #include <stb_image.h>
 
-#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -432,7 +431,7 @@ void UIRenderer::ForgetUnusedPictures() {
   sweep(sprites_, kLargePictureBytes);
   sweep(textTextures_, kLargeTextBytes);
   // A software driver keeps textures in the heap: give the freed pages back to the system.
-  if (freed) malloc_trim(0);
+  if (freed) Application::ReturnFreedMemory();
 }
 
 void UIRenderer::Render(int width, int height) {

@@ -24,7 +24,7 @@ TEST(LoadedLibraries, RelocationTablesGoBackAndReadTheSameAfterwards) {
   }
   const eng::RelocationRelease again = eng::ReleaseRelocationTables();
   ASSERT_EQ(again.ranges, first.ranges) << "the same tables, found the same way";
-  EXPECT_EQ(again.bytes, first.bytes);
+  EXPECT_EQ(again.bytes(), first.bytes());
   for (std::size_t i = 0; i < again.ranges.size(); ++i) {
     const auto* p = reinterpret_cast<const unsigned char*>(again.ranges[i].first);
     EXPECT_EQ(std::memcmp(p, before[i].data(), before[i].size()), 0) << "a page came back changed";
